@@ -1,0 +1,65 @@
+#include "app/Options.h"
+
+#include "engine/io/Text.h"
+
+namespace app {
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* flag) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        o.error = std::string(flag) + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      auto v = value("--frames");
+      if (!v) break;
+      auto n = engine::text::ParseInt(*v);
+      if (!n || *n < 0) {
+        o.error = "--frames needs a whole number, got '" + *v + "'";
+        break;
+      }
+      o.frames = *n;
+    } else if (a == "--data-dir") {
+      auto v = value("--data-dir");
+      if (!v) break;
+      o.dataDir = *v;
+    } else if (a == "--seed") {
+      auto v = value("--seed");
+      if (!v) break;
+      auto n = engine::text::ParseInt64(*v);
+      if (!n) {
+        o.error = "--seed needs a whole number, got '" + *v + "'";
+        break;
+      }
+      o.seed = static_cast<uint64_t>(*n);
+    } else if (a == "--screenshot") {
+      auto v = value("--screenshot");
+      if (!v) break;
+      o.screenshot = *v;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      o.error = "unknown flag '" + a + "'";
+      break;
+    }
+  }
+  return o;
+}
+
+std::string Usage() {
+  return "usage: pinworks [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE.png]\n"
+         "  --headless     no window; time runs on a virtual clock\n"
+         "  --frames N     stop after N frames\n"
+         "  --data-dir DIR preferences and logs (default: the XDG data folder)\n"
+         "  --seed N       seed of the random source\n"
+         "  --screenshot F write the last frame as PNG\n";
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// Command-line flags of the pinworks executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int frames = -1;  // < 0: until quit
+  std::string dataDir;
+  std::optional<uint64_t> seed;
+  std::string screenshot;
+  bool help = false;
+  std::string error;  // set when the flags could not be read
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app
