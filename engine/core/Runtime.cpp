@@ -347,7 +347,7 @@ void Runtime::RunFixedSteps() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
     ForEachLive(&Component::FixedUpdate);
-    for (RuntimeExtension* e : extensionOrder_) e->OnFixedStep();
+    for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnFixedStep();
     time_.inFixedStep = false;
     ResumeRoutines(WaitKind::FixedStep);
     FlushStarts();
@@ -368,13 +368,14 @@ void Runtime::Frame(float realDelta) {
   time_.time += scaled;
 
   ProcessInput();
-  for (RuntimeExtension* e : extensionOrder_) e->OnInput();
+  // A hook may create another extension: each pass walks a snapshot of the list.
+  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnInput();
   FlushStarts();
   RunFixedSteps();
   FlushStarts();
   ForEachLive(&Component::Update);
   ResumeRoutines(WaitKind::NextFrame);
-  for (RuntimeExtension* e : extensionOrder_) e->OnPostUpdate();
+  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnPostUpdate();
   FlushStarts();
   ForEachLive(&Component::LateUpdate);
   ForEachLive(&Component::OnGUI);
@@ -408,7 +409,7 @@ void Runtime::Frame(float realDelta) {
     DoSceneSwitch(idx);
   }
 
-  for (RuntimeExtension* e : extensionOrder_) e->OnRender();
+  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnRender();
 }
 
 void Runtime::RunFrames(int count) {
@@ -573,7 +574,7 @@ std::string Runtime::activeSceneName() const {
 }
 
 void Runtime::DoSceneSwitch(int buildIndex) {
-  for (RuntimeExtension* e : extensionOrder_) e->OnSceneUnloading();
+  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnSceneUnloading();
   auto roots = roots_;
   for (SceneObject* r : roots)
     if (!r->dead_ && !r->keepAlive_) DestroyImmediate(r);
@@ -586,7 +587,7 @@ void Runtime::DoSceneSwitch(int buildIndex) {
       Log::Exception("Exception while building scene " + it->second.name + ": " + e.what());
     }
   }
-  for (RuntimeExtension* e : extensionOrder_) e->OnSceneLoaded(buildIndex);
+  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnSceneLoaded(buildIndex);
   auto listeners = sceneLoaded;
   for (auto& cb : listeners) {
     try {
