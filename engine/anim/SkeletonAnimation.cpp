@@ -1,0 +1,33 @@
+#include "engine/anim/SkeletonAnimation.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+bool SkeletonAnimation::Initialize(bool overwrite) {
+  return InitializeSkeleton(overwrite, this, "SkeletonAnimation on '" + gameObject().name() + "'");
+}
+
+void SkeletonAnimation::Update(float delta) {
+  if (!initialized()) Initialize(false);
+  AdvanceSkeleton(delta);
+}
+
+void SkeletonAnimation::Awake() {
+  if (!skeletonDataAsset.empty()) Initialize(false);
+}
+
+void SkeletonAnimation::Update() {
+  if (!initialized() && !skeletonDataAsset.empty()) Initialize(false);
+  AdvanceSkeleton(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+static ComponentType<SkeletonAnimation> kSkeletonAnimation("SkeletonAnimation", [](auto& f) {
+  SkeletonHost::ReflectSkeletonFields(f);
+  f("sortingLayerName", &SkeletonAnimation::sortingLayerName);
+  f("sortingOrder", &SkeletonAnimation::sortingOrder);
+});
+
+}  // namespace engine
