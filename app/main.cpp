@@ -6,6 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+// The system's D-Bus library keeps a buffer for the life of the process once SDL's video
+// driver has talked to it; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
   app::Options opt = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -17,12 +23,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pinworks: %s\n%s", opt.error.c_str(), app::Usage().c_str());
     return 2;
   }
-  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  bool hasDisplay = set("DISPLAY") || set("WAYLAND_DISPLAY");
   if (!opt.headless && !hasDisplay) {
     engine::Log::Info("No display found; running headless");
     opt.headless = true;
   }
   std::string dataDir = opt.dataDir.empty() ? engine::DefaultDataDir() : opt.dataDir;
+
+  engine::Window window;
+  if (!opt.headless) {
+    engine::Window::Options wo;
+    wo.screenshotDir = dataDir;
+    if (!window.Open(wo)) {
+      engine::Log::Info("No window could be opened; running headless");
+      opt.headless = true;
+    }
+  }
 
   engine::RuntimeOptions ro;
   ro.virtualClock = opt.headless;
@@ -31,16 +51,30 @@ int main(int argc, char** argv) {
   engine::Prefs::Open(dataDir);
   engine::Prefs::SaveEachFrame();
   engine::Log::SetFile(dataDir + "/pinworks.log");
+  engine::RenderSystem& renderer = rt.Extension<engine::RenderSystem>();
 
   rt.RegisterScene(0, "Empty", [] {});
   rt.LoadSceneNow(0);
   int frame = 0;
-  while (!rt.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
-    rt.Frame();
-    ++frame;
+  if (window.isOpen()) {
+    frame = window.Run(opt.frames);
+  } else {
+    while (!rt.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
+      // Only the last frame is drawn when a screenshot is wanted.
+      if (!opt.screenshot.empty() && frame + 1 == opt.frames) renderer.RequestFrame();
+      rt.Frame();
+      ++frame;
+    }
+  }
+  int status = 0;
+  if (!opt.screenshot.empty()) {
+    if (renderer.framesDrawn() == 0) renderer.RenderNow();
+    if (renderer.WritePng(opt.screenshot)) engine::Log::Info("Screenshot written to " + opt.screenshot);
+    else status = 1;
   }
   rt.Quit();
   engine::Prefs::Save();
+  window.Close();
   engine::Runtime::Shutdown();
-  return 0;
+  return status;
 }
