@@ -196,7 +196,7 @@ void BM_SpritesSdlSoftware(benchmark::State& state) {
   for (const Item& it : items) {
     if (textures.count(it.sprite)) continue;
     auto s = Sprite::Find(it.sprite);
-    const Image& img = s->texture->image;
+    const Bitmap& img = s->texture->image;
     std::vector<Pixel> straight(img.pixels.size());
     for (size_t i = 0; i < straight.size(); ++i) {
       Color c = Unpremultiply(img.pixels[i]);
@@ -254,7 +254,7 @@ void BM_CutoffComposite(benchmark::State& state) {
   RenderSystem::Get().RenderNow();
   Material m("FluidCutoff");
   m.SetFloat("_botmcut", 0.35f);
-  Image screen(kW, kH, PackPixel(40, 80, 120, 255));
+  Bitmap screen(kW, kH, PackPixel(40, 80, 120, 255));
   double total = 0;
   for (auto _ : state) {
     DrawTarget t = DrawTarget::Of(screen);

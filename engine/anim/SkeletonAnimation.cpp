@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include "engine/anim/SkeletonRenderer.h"
+
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -17,6 +19,12 @@ void SkeletonAnimation::Update(float delta) {
 
 void SkeletonAnimation::Awake() {
   if (!skeletonDataAsset.empty()) Initialize(false);
+  // The figure draws through a renderer beside it.
+  if (!GetComponent<SkeletonRenderer>()) {
+    auto* r = gameObject().AddComponent<SkeletonRenderer>();
+    r->sortingOrder = sortingOrder;
+    r->set_sortingLayerName(sortingLayerName);
+  }
 }
 
 void SkeletonAnimation::Update() {

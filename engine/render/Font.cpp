@@ -133,7 +133,7 @@ std::shared_ptr<const TextImage> Font::Render(const std::string& text, int pixel
   out->width = static_cast<int>(box.x);
   out->height = static_cast<int>(box.y);
   out->ascent = Ascent(pixelSize);
-  Image img(std::max(out->width, 0), std::max(out->height, 0));
+  Bitmap img(std::max(out->width, 0), std::max(out->height, 0));
   if (f && !img.empty()) {
     SDL_Color white{255, 255, 255, 255};
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -189,7 +189,7 @@ void RefractPrepare(const Material& m, const Texture*, ShaderParams& p) {
 
 void RefractProcess(Pixel* src, int n, const ShadeContext& ctx) {
   const ShaderParams& p = *ctx.params;
-  const Image* bg = p.tex[0] ? &p.tex[0]->image : nullptr;
+  const Bitmap* bg = p.tex[0] ? &p.tex[0]->image : nullptr;
   const uint32_t tint = static_cast<uint32_t>(p.f[0] * 256.0f);
   const float phase = static_cast<float>(ctx.y) * 0.06f + ctx.time * p.f[2];
   const int shift = static_cast<int>(std::lround(std::sin(phase) * p.f[1]));

@@ -27,7 +27,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

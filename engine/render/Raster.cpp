@@ -43,7 +43,7 @@ inline int32_t ToFixed(float v) {
 
 // ---------------------------------------------------------------- fetch
 
-void FetchPoint(const Image& t, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n) {
+void FetchPoint(const Bitmap& t, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n) {
   const int w = t.width(), h = t.height();
   if (dv == 0) {
     int y = std::clamp(v >> 16, 0, h - 1);
@@ -113,7 +113,7 @@ void LerpRows(const Pixel* a, const Pixel* b, uint32_t wy, Pixel* out, int n) {
 #endif
 
 void FetchBilinear(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n) {
-  const Image& t = tex.image;
+  const Bitmap& t = tex.image;
   // Pixel centres that land on texel centres need no filtering. A hair off (rounding in
   // the geometry) still counts: over a whole row it drifts far less than a texel.
   auto nearCentre = [](int32_t c) {
@@ -338,7 +338,7 @@ void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n) {
 
 struct SpanJob {
   const Texture* texture = nullptr;
-  const Image* tex = nullptr;
+  const Bitmap* tex = nullptr;
   bool bilinear = true;
   int32_t u = 0, v = 0, du = 0, dv = 0;
   bool varying = false;
@@ -399,7 +399,7 @@ void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
   // A vertical gradient read along a row is one colour: fill or blend it straight in.
   if (job.texture && job.texture->uniformRows && job.bilinear && job.dv == 0 && !job.varying && !job.cov &&
       !kind.process && kind.blend == BlendMode::Over) {
-    const Image& img = job.texture->image;
+    const Bitmap& img = job.texture->image;
     int32_t v = job.v - 0x8000;
     int y0 = std::clamp(v >> 16, 0, img.height() - 1), y1 = std::clamp((v >> 16) + 1, 0, img.height() - 1);
     Pixel c = px::Lerp(img.row(y0)[0], img.row(y1)[0], (static_cast<uint32_t>(v) >> 8) & 0xFF);
@@ -658,7 +658,7 @@ void DrawTriangles(DrawTarget& target, const TriangleBatch& b) {
   if (!target.image || target.image->empty() || !b.vertices || !b.indices || !b.shading || !b.shading->kind) return;
   target.clip = target.clip.Intersect(target.image->bounds());
   if (target.clip.empty()) return;
-  const Image* tex = b.texture && !b.texture->image.empty() ? &b.texture->image : nullptr;
+  const Bitmap* tex = b.texture && !b.texture->image.empty() ? &b.texture->image : nullptr;
   SpanJob job;
   job.tex = tex;
   job.texture = tex ? b.texture : nullptr;
@@ -747,7 +747,7 @@ struct StampKeyHash {
 };
 
 struct Stamp {
-  Image image;  // empty until the key is seen a second time
+  Bitmap image;  // empty until the key is seen a second time
   unsigned long long lastUse = 0;
 };
 
@@ -853,7 +853,7 @@ bool DrawStamped(DrawTarget& target, const Vec2 c[4], const Vec2 uv[4], const Te
     if (again == cache.map.end()) return false;
     return DrawStamped(target, c, uv, tex, sh, color);
   }
-  const Image& img = st.image;
+  const Bitmap& img = st.image;
   IRect area = IRect{ix, iy, ix + img.width(), iy + img.height()}.Intersect(target.clip).Intersect(target.image->bounds());
   if (area.empty()) return true;
   const ShaderKind& kind = *sh.kind;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -33,11 +33,11 @@ struct Affine2 {
 // Where a draw lands: an image, a clip rectangle and, optionally, a rectangle that
 // grows by whatever gets drawn (render textures keep it to clear cheaply).
 struct DrawTarget {
-  Image* image = nullptr;
+  Bitmap* image = nullptr;
   IRect clip{};
   IRect* dirty = nullptr;
   float time = 0;
-  static DrawTarget Of(Image& img, IRect* dirty = nullptr) { return {&img, img.bounds(), dirty, 0}; }
+  static DrawTarget Of(Bitmap& img, IRect* dirty = nullptr) { return {&img, img.bounds(), dirty, 0}; }
 };
 
 struct RasterVertex {

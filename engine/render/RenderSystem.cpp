@@ -346,8 +346,8 @@ bool RenderSystem::CaptureScreenshot(const std::string& path, int superSize) {
   if (framesDrawn_ == 0) RenderNow();
   superSize = std::clamp(superSize, 1, 4);
   if (superSize == 1) return framebuffer_.WritePng(path);
-  const Image& src = framebuffer_;
-  Image big(src.width() * superSize, src.height() * superSize);
+  const Bitmap& src = framebuffer_;
+  Bitmap big(src.width() * superSize, src.height() * superSize);
   for (int y = 0; y < big.height(); ++y) {
     const Pixel* s = src.row(y / superSize);
     Pixel* d = big.row(y);
@@ -358,7 +358,7 @@ bool RenderSystem::CaptureScreenshot(const std::string& path, int superSize) {
 
 // ---------------------------------------------------------------- screen canvas
 
-ScreenCanvas::ScreenCanvas(Image& screen, float time) : screen_(&screen), time_(time) {}
+ScreenCanvas::ScreenCanvas(Bitmap& screen, float time) : screen_(&screen), time_(time) {}
 
 DrawTarget ScreenCanvas::Target() const {
   DrawTarget t = DrawTarget::Of(*screen_);

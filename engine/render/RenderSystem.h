@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Raster.h"
 #include "engine/render/ScreenCanvas.h"
 #include "engine/render/Texture.h"
@@ -52,7 +52,7 @@ class RenderSystem : public RuntimeExtension {
   int framesDrawn() const { return framesDrawn_; }
 
   // The screen (Screen::width() × Screen::height()); as last drawn.
-  const Image& framebuffer() const { return framebuffer_; }
+  const Bitmap& framebuffer() const { return framebuffer_; }
   // Writes the last drawn screen; false (logged) on failure. Draws first when nothing was drawn yet.
   bool WritePng(const std::string& path);
   // A screen capture scaled up by a whole factor (1 to 4).
@@ -76,7 +76,7 @@ class RenderSystem : public RuntimeExtension {
   // `clear`: fill the target first, unless what is drawn first hides it anyway.
   void DrawCameraInto(Camera& cam, DrawTarget& target, int w, int h, const Pixel* clear = nullptr);
 
-  Image framebuffer_;
+  Bitmap framebuffer_;
   bool drawEveryFrame_ = false;
   bool requested_ = false;
   int framesDrawn_ = 0;

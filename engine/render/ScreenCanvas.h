@@ -34,7 +34,7 @@ struct ScreenVertex {
 
 class ScreenCanvas {
  public:
-  ScreenCanvas(Image& screen, float time);
+  ScreenCanvas(Bitmap& screen, float time);
 
   int width() const { return screen_->width(); }
   int height() const { return screen_->height(); }
@@ -65,7 +65,7 @@ class ScreenCanvas {
  private:
   DrawTarget Target() const;
   Vec2 ToRaster(const Mat4& m, Vec2 local) const;
-  Image* screen_;
+  Bitmap* screen_;
   float time_;
   std::vector<IRect> clips_;
 };

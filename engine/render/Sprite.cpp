@@ -446,7 +446,7 @@ Cache& C() {
 }
 
 std::shared_ptr<Sprite> MakePlaceholder(const std::string& name) {
-  Image img(32, 32, PackPixel(255, 0, 255, 255));
+  Bitmap img(32, 32, PackPixel(255, 0, 255, 255));
   Pixel dark = PackPixel(120, 0, 120, 255);
   for (int i = 0; i < 32; ++i) {
     img.at(i, 0) = img.at(i, 31) = img.at(0, i) = img.at(31, i) = dark;
@@ -507,7 +507,7 @@ std::shared_ptr<Sprite> Sprite::FromJson(const json& j, const std::string& where
         }
       }
   }
-  Image img(w, h);
+  Bitmap img(w, h);
   for (size_t i = 0; i < img.pixels.size(); ++i) {
     const float* c = &canvas.rgba[i * 4];
     auto b = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };

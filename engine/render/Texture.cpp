@@ -14,7 +14,7 @@ uint64_t Texture::NextSerial() {
 
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white = [] {
-    auto t = std::make_shared<Texture>(Image(1, 1, 0xFFFFFFFFu), "White");
+    auto t = std::make_shared<Texture>(Bitmap(1, 1, 0xFFFFFFFFu), "White");
     t->filterMode = FilterMode::Point;
     return t;
   }();
@@ -40,7 +40,7 @@ bool RenderTexture::Create() {
 }
 
 void RenderTexture::Release() {
-  image = Image();
+  image = Bitmap();
   image.pixels.shrink_to_fit();
   created_ = false;
   dirty = {};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ enum class FilterMode { Point, Bilinear };
 class Texture {
  public:
   Texture() = default;
-  explicit Texture(Image img, std::string name = {}) : image(std::move(img)), name(std::move(name)) {}
+  explicit Texture(Bitmap img, std::string name = {}) : image(std::move(img)), name(std::move(name)) {}
   Texture(const Texture& o)
       : image(o.image), name(o.name), filterMode(o.filterMode), uniformRows(o.uniformRows), opaque(o.opaque) {}
   Texture& operator=(const Texture&) = delete;
@@ -28,7 +28,7 @@ class Texture {
   virtual int width() const { return image.width(); }
   virtual int height() const { return image.height(); }
 
-  Image image;  // premultiplied
+  Bitmap image;  // premultiplied
   std::string name;
   FilterMode filterMode = FilterMode::Bilinear;
   // Every texel of each row is the same (a vertical gradient); set by whoever made the

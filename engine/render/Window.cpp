@@ -153,7 +153,7 @@ void Window::PumpEvents() {
   }
 }
 
-void Window::Present(const Image& fb) {
+void Window::Present(const Bitmap& fb) {
   if (!window_ || fb.empty()) return;
   if (!texture_ || texW_ != fb.width() || texH_ != fb.height()) {
     if (texture_) SDL_DestroyTexture(texture_);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,7 +42,7 @@ class Window {
   // Window events to engine::Input; closing the window asks Runtime::Quit.
   void PumpEvents();
   // Shows the framebuffer; writes a pending F12 screenshot.
-  void Present(const Image& framebuffer);
+  void Present(const Bitmap& framebuffer);
 
   // Runs frames in real time at Runtime::targetFrameRate until the runtime quits, the
   // window closes or `frames` (when ≥ 0) have run. Returns the frames run.

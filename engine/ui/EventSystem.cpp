@@ -6,10 +6,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
-UISystem::UISystem() { Runtime::Get().AddPointerTarget(this, 0); }
+UISystem::UISystem() {
+  Runtime::Get().AddPointerTarget(this, 0);
+  UIRenderer::Install();
+  Runtime::Get().Extension<AdOverlayInput>();
+}
 UISystem::~UISystem() {
   if (Runtime::Exists()) Runtime::Get().RemovePointerTarget(this);
 }

@@ -24,6 +24,8 @@ class Graphic : public Component {
   // Drawn colour: the tint times every canvas group's alpha above it.
   Color effectiveColor() const;
   void CrossFadeColor(Color target) { color = target; }
+  // Draws a graphic kind the UI renderer does not know (a plain rectangle by default).
+  virtual void DrawGraphic(class ScreenCanvas& canvas, const Mat4& toScreen, Rect rect, Color color) const;
   void CrossFadeAlpha(float alpha) { color.a = alpha; }
 };
 

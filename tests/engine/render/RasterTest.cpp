@@ -13,7 +13,7 @@ namespace {
 Shading Plain(Color c = Color::white()) { return Shading::Prepare(nullptr, c); }
 
 // Counts of pixels by value.
-int CountValue(const Image& img, Pixel p) {
+int CountValue(const Bitmap& img, Pixel p) {
   int n = 0;
   for (Pixel q : img.pixels) n += q == p;
   return n;
@@ -27,7 +27,7 @@ TEST(Raster, SharedEdgesBlendOnce) {
   const Pixel half = Premultiply({1, 0, 0, 0.5f});
   for (float angle : {0.0f, 17.0f, 45.0f, 90.0f, 133.0f}) {
     for (float offset : {0.0f, 0.5f, 0.25f}) {
-      Image img(64, 64, 0);
+      Bitmap img(64, 64, 0);
       DrawTarget t = DrawTarget::Of(img);
       Shading sh = Plain({1, 0, 0, 0.5f});
       float a = angle * kDeg2Rad;
@@ -53,7 +53,7 @@ TEST(Raster, SharedEdgesBlendOnce) {
 }
 
 TEST(Raster, OverBlendAndAdditive) {
-  Image img(4, 1, Premultiply({0, 0, 1, 1}));
+  Bitmap img(4, 1, Premultiply({0, 0, 1, 1}));
   DrawTarget t = DrawTarget::Of(img);
   FillRect(t, {0, 0, 2, 1}, Premultiply({1, 0, 0, 0.5f}));
   Color c = img.GetPixel(0, 0);
@@ -71,13 +71,13 @@ TEST(Raster, OverBlendAndAdditive) {
 
 // A texture drawn at one texel per pixel comes out unchanged, filtered or not.
 TEST(Raster, OneToOneSamplingIsExact) {
-  Image src(16, 8);
+  Bitmap src(16, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) src.at(x, y) = PackPixel(x * 15, y * 30, 7, 255);
   for (FilterMode mode : {FilterMode::Point, FilterMode::Bilinear}) {
     Texture tex(src);
     tex.filterMode = mode;
-    Image dst(16, 8, 0);
+    Bitmap dst(16, 8, 0);
     DrawTarget t = DrawTarget::Of(dst);
     Vec2 corners[4] = {{0, 8}, {16, 8}, {16, 0}, {0, 0}};
     Vec2 uv[4] = {{0, 8}, {16, 8}, {16, 0}, {0, 0}};
@@ -87,11 +87,11 @@ TEST(Raster, OneToOneSamplingIsExact) {
 }
 
 TEST(Raster, BilinearBlendsNeighbours) {
-  Image src(2, 1);
+  Bitmap src(2, 1);
   src.at(0, 0) = PackPixel(0, 0, 0, 255);
   src.at(1, 0) = PackPixel(255, 255, 255, 255);
   Texture tex(src);
-  Image dst(8, 1, 0);
+  Bitmap dst(8, 1, 0);
   DrawTarget t = DrawTarget::Of(dst);
   Vec2 corners[4] = {{0, 1}, {8, 1}, {8, 0}, {0, 0}};
   Vec2 uv[4] = {{0, 1}, {2, 1}, {2, 0}, {0, 0}};
@@ -104,7 +104,7 @@ TEST(Raster, BilinearBlendsNeighbours) {
 }
 
 TEST(Raster, ClipAndDirtyRect) {
-  Image img(20, 20, 0);
+  Bitmap img(20, 20, 0);
   IRect dirty{};
   DrawTarget t = DrawTarget::Of(img, &dirty);
   t.clip = {5, 5, 10, 10};
@@ -117,7 +117,7 @@ TEST(Raster, ClipAndDirtyRect) {
 
 // Outer edges flagged for anti-aliasing get partial coverage; the diagonal does not.
 TEST(Raster, AntiAliasedRim) {
-  Image img(40, 40, 0);
+  Bitmap img(40, 40, 0);
   DrawTarget t = DrawTarget::Of(img);
   float a = 30 * kDeg2Rad;
   Vec2 c{20, 20}, ax{std::cos(a) * 8, std::sin(a) * 8}, ay{-std::sin(a) * 8, std::cos(a) * 8};
@@ -139,7 +139,7 @@ TEST(Raster, AntiAliasedRim) {
 }
 
 TEST(Raster, DegenerateAndHugeGeometryIsSafe) {
-  Image img(16, 16, 0);
+  Bitmap img(16, 16, 0);
   DrawTarget t = DrawTarget::Of(img);
   Vec2 uv[4] = {};
   Vec2 flat[4] = {{1, 1}, {5, 1}, {5, 1}, {1, 1}};
@@ -154,7 +154,7 @@ TEST(Raster, DegenerateAndHugeGeometryIsSafe) {
 // The second draw of a quad at the same size, tint and quarter-pixel phase comes from a
 // cached resample: it must look the same as the first.
 TEST(Raster, RepeatedDrawsMatchTheFirst) {
-  Image pattern(16, 16);
+  Bitmap pattern(16, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       pattern.at(x, y) = Premultiply({x / 15.0f, y / 15.0f, 0.5f, (x + y) % 5 == 0 ? 0.5f : 1.0f});
@@ -163,7 +163,7 @@ TEST(Raster, RepeatedDrawsMatchTheFirst) {
   const Material* kinds[] = {nullptr, &grey};
   for (const Material* m : kinds) {
     Shading sh = Shading::Prepare(m, {1, 0.8f, 0.6f, 0.9f});
-    auto drawAll = [&](Image& img) {
+    auto drawAll = [&](Bitmap& img) {
       DrawTarget t = DrawTarget::Of(img);
       for (Vec2 at : {Vec2{3.25f, 4.5f}, Vec2{20.75f, 9.0f}, Vec2{40.0f, 30.25f}}) {
         float w = 24, h = 18;  // 1.5 × 1.125 scale
@@ -175,11 +175,11 @@ TEST(Raster, RepeatedDrawsMatchTheFirst) {
         DrawQuad(t, flipped, uv, &tex, sh);
       }
     };
-    Image first(64, 64, PackPixel(40, 40, 40, 255)), second = first, third = first;
+    Bitmap first(64, 64, PackPixel(40, 40, 40, 255)), second = first, third = first;
     drawAll(first);
     drawAll(second);
     drawAll(third);
-    for (const Image* img : {&second, &third})
+    for (const Bitmap* img : {&second, &third})
       for (size_t i = 0; i < first.pixels.size(); ++i) {
         Pixel a = first.pixels[i], b = img->pixels[i];
         for (int sh8 = 0; sh8 < 32; sh8 += 8) {

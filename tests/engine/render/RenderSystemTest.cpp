@@ -98,7 +98,7 @@ TEST_F(RenderFixture, FlipMirrorsAroundThePivot) {
 
 TEST_F(RenderFixture, FlipYTurnsTheSpriteUpsideDown) {
   MakeCamera();
-  Image img(10, 10, Premultiply(Color::green()));
+  Bitmap img(10, 10, Premultiply(Color::green()));
   for (int x = 0; x < 10; ++x) img.at(x, 0) = img.at(x, 1) = Premultiply(Color::red());  // top rows
   auto tex = std::make_shared<Texture>(std::move(img));
   tex->filterMode = FilterMode::Point;
@@ -209,7 +209,7 @@ TEST(FluidMaterials, CutoffThresholdOnAKnownAlphaField) {
   Material regular("FluidCutoff");
   regular.SetFloat("_botmcut", 0.5f);
   regular.SetFloat("_constant", 0.25f);
-  Image out(256, 1, 0);
+  Bitmap out(256, 1, 0);
   DrawTarget t = DrawTarget::Of(out);
   Graphics::Blit(field, t, &regular);
   for (int x = 0; x < 256; ++x) {
@@ -229,7 +229,7 @@ TEST(FluidMaterials, CutoffThresholdOnAKnownAlphaField) {
   toon.SetFloat("_Stroke", 0.2f);
   toon.SetColor("_Color", Color::green());
   toon.SetColor("_StrokeColor", Color::red());
-  Image out2(256, 1, 0);
+  Bitmap out2(256, 1, 0);
   DrawTarget t2 = DrawTarget::Of(out2);
   Graphics::Blit(field, t2, &toon);
   struct Probe {
@@ -241,7 +241,7 @@ TEST(FluidMaterials, CutoffThresholdOnAKnownAlphaField) {
 }
 
 TEST(FluidMaterials, ToonSchemesPickByDropTint) {
-  Image field(3, 1);
+  Bitmap field(3, 1);
   field.at(0, 0) = PackPixel(200, 0, 0, 200);  // scheme 1 (red drops)
   field.at(1, 0) = PackPixel(0, 200, 0, 200);  // scheme 2
   field.at(2, 0) = PackPixel(200, 200, 200, 200);  // white drops: the material's own
@@ -258,7 +258,7 @@ TEST(FluidMaterials, ToonSchemesPickByDropTint) {
   values[1] = values[3] = 0.1f;
   toon.SetColorArray("_colorArray", colors);
   toon.SetFloatArray("_cutOffStrokeArray", values);
-  Image out(3, 1, 0);
+  Bitmap out(3, 1, 0);
   DrawTarget t = DrawTarget::Of(out);
   Graphics::Blit(tex, t, &toon);
   EXPECT_TRUE(Near(Unpremultiply(out.at(0, 0)), Color::blue()));
@@ -267,10 +267,10 @@ TEST(FluidMaterials, ToonSchemesPickByDropTint) {
 }
 
 TEST(FluidMaterials, GrayScaleAndUnknownShader) {
-  Image src(1, 1, Premultiply({1, 0, 0, 1}));
+  Bitmap src(1, 1, Premultiply({1, 0, 0, 1}));
   Texture tex(src);
   Material grey("GrayScale");
-  Image out(1, 1, 0);
+  Bitmap out(1, 1, 0);
   DrawTarget t = DrawTarget::Of(out);
   Graphics::Blit(tex, t, &grey);
   Color c = Unpremultiply(out.at(0, 0));
@@ -322,28 +322,28 @@ TEST_F(RenderFixture, PngWrittenAndReadBack) {
   Draw();
   std::string path = ::testing::TempDir() + "/render_test_shot.png";
   ASSERT_TRUE(RenderSystem::Get().WritePng(path));
-  auto back = Image::ReadPng(path);
+  auto back = Bitmap::ReadPng(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixels, RenderSystem::Get().framebuffer().pixels);
   ASSERT_TRUE(RenderSystem::Get().CaptureScreenshot(path, 2));
-  auto big = Image::ReadPng(path);
+  auto big = Bitmap::ReadPng(path);
   ASSERT_TRUE(big);
   EXPECT_EQ(big->width(), 200);
   std::remove(path.c_str());
 
   // Straight alpha survives the trip within rounding.
-  Image half(2, 1);
+  Bitmap half(2, 1);
   half.SetPixel(0, 0, {1, 0, 0, 0.5f});
   half.SetPixel(1, 0, {0.2f, 0.4f, 0.6f, 0.25f});
   ASSERT_TRUE(half.WritePng(path));
-  auto h2 = Image::ReadPng(path);
+  auto h2 = Bitmap::ReadPng(path);
   ASSERT_TRUE(h2);
   EXPECT_TRUE(Near(h2->GetPixel(0, 0), half.GetPixel(0, 0), 0.02f));
   EXPECT_TRUE(Near(h2->GetPixel(1, 0), half.GetPixel(1, 0), 0.03f));
   std::remove(path.c_str());
 
   EXPECT_FALSE(RenderSystem::Get().framebuffer().WritePng("/nonexistent-dir/x/y.png"));
-  EXPECT_FALSE(Image::ReadPng("/nonexistent-dir/x.png"));
+  EXPECT_FALSE(Bitmap::ReadPng("/nonexistent-dir/x.png"));
 }
 
 // Without anyone asking for pixels, frames do not draw.
@@ -365,14 +365,14 @@ TEST_F(RenderFixture, DrawsOnlyWhenAsked) {
 TEST_F(RenderFixture, ScreenSizeFollowsTheScreen) {
   MakeCamera(Color::blue());
   Screen::SetSize(30, 60);
-  const Image& img = Draw();
+  const Bitmap& img = Draw();
   EXPECT_EQ(img.width(), 30);
   EXPECT_EQ(img.height(), 60);
   EXPECT_TRUE(Near(At(29, 59), Color::blue()));
 }
 
 TEST_F(RenderFixture, NoCameraGivesBlack) {
-  const Image& img = Draw();
+  const Bitmap& img = Draw();
   EXPECT_EQ(img.at(0, 0), PackPixel(0, 0, 0, 255));
 }
 
@@ -433,7 +433,7 @@ TEST_F(RenderFixture, TextThroughTheCanvas) {
   });
   Draw();
   int lit = 0, litOutside = 0;
-  const Image& img = RenderSystem::Get().framebuffer();
+  const Bitmap& img = RenderSystem::Get().framebuffer();
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) {
       bool on = img.GetPixel(x, y).r > 0.5f;

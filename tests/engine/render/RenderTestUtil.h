@@ -18,13 +18,13 @@
 namespace rt {
 
 inline std::shared_ptr<engine::Sprite> SolidSprite(engine::Color c, int w = 10, int h = 10, float ppu = 10) {
-  auto tex = std::make_shared<engine::Texture>(engine::Image(w, h, engine::Premultiply(c)));
+  auto tex = std::make_shared<engine::Texture>(engine::Bitmap(w, h, engine::Premultiply(c)));
   return engine::Sprite::Create(tex, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, ppu);
 }
 
 // Left half `left`, right half `right`; top row `top` when given.
 inline std::shared_ptr<engine::Sprite> SplitSprite(engine::Color left, engine::Color right, int w = 10, int h = 10) {
-  engine::Image img(w, h);
+  engine::Bitmap img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.at(x, y) = engine::Premultiply(x < w / 2 ? left : right);
   auto tex = std::make_shared<engine::Texture>(std::move(img));
@@ -68,7 +68,7 @@ class RenderFixture : public ::testing::Test {
     return r;
   }
 
-  const engine::Image& Draw() {
+  const engine::Bitmap& Draw() {
     auto& rs = engine::RenderSystem::Get();
     rs.RenderNow();
     return rs.framebuffer();

@@ -91,7 +91,7 @@ TEST(VectorSprites, GradientsAndOutlines) {
   auto ring = Make(R"({"size": [64, 64], "shapes": [{"type": "circle", "center": [32, 32], "radius": 20,
       "fill": {"radial": {"center": [32, 32], "radius": 20, "stops": [[0, "#ffffff"], [1, "#0000ff"]]}},
       "outline": {"width": 4, "color": "#ff0000"}}]})");
-  const Image& img = ring->texture->image;
+  const Bitmap& img = ring->texture->image;
   EXPECT_TRUE(Near(img.GetPixel(32, 32), Color::white(), 0.05f));
   EXPECT_TRUE(Near(img.GetPixel(32 + 20, 32), Color::red(), 0.05f));  // on the outline
   Color inner = img.GetPixel(32 + 15, 32);
@@ -168,7 +168,7 @@ TEST(SpriteLayout, SlicedKeepsCornersAndTiledRepeats) {
 // slices stretch the middle.
 TEST_F(RenderFixture, TiledAndSlicedSizesOnScreen) {
   MakeCamera();
-  Image img(10, 10, Premultiply(Color::white()));
+  Bitmap img(10, 10, Premultiply(Color::white()));
   for (int y = 0; y < 10; ++y) img.at(0, y) = img.at(1, y) = Premultiply(Color::red());
   auto tex = std::make_shared<Texture>(std::move(img));
   tex->filterMode = FilterMode::Point;
@@ -216,7 +216,7 @@ TEST_F(RenderFixture, GameSpritesAllLoad) {
     EXPECT_NE(std::find(names.begin(), names.end(), must), names.end()) << must;
   Warnings w;
   Sprite::ClearCache();
-  Image sheet(6 * 180, static_cast<int>((names.size() + 5) / 6) * 180, PackPixel(60, 70, 80, 255));
+  Bitmap sheet(6 * 180, static_cast<int>((names.size() + 5) / 6) * 180, PackPixel(60, 70, 80, 255));
   DrawTarget t = DrawTarget::Of(sheet);
   for (size_t i = 0; i < names.size(); ++i) {
     auto s = Sprite::Find(names[i]);

@@ -34,10 +34,10 @@ struct IRect {
   bool operator==(const IRect&) const = default;
 };
 
-class Image {
+class Bitmap {
  public:
-  Image() = default;
-  Image(int width, int height, Pixel fill = 0) { Resize(width, height, fill); }
+  Bitmap() = default;
+  Bitmap(int width, int height, Pixel fill = 0) { Resize(width, height, fill); }
 
   int width() const { return w_; }
   int height() const { return h_; }
@@ -61,7 +61,7 @@ class Image {
   // PNG through SDL2_image; false (with a log line) when the file cannot be written.
   bool WritePng(const std::string& path) const;
   // A PNG (or any format SDL2_image reads); nullopt (with a log line) when missing or broken.
-  static std::optional<Image> ReadPng(const std::string& path);
+  static std::optional<Bitmap> ReadPng(const std::string& path);
 
   std::vector<Pixel> pixels;
 

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -34,15 +34,15 @@ IRect IRect::Union(const IRect& o) const {
   return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
-void Image::Resize(int width, int height, Pixel fill) {
+void Bitmap::Resize(int width, int height, Pixel fill) {
   w_ = std::max(0, width);
   h_ = std::max(0, height);
   pixels.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), fill);
 }
 
-void Image::Fill(Pixel p) { std::fill(pixels.begin(), pixels.end(), p); }
+void Bitmap::Fill(Pixel p) { std::fill(pixels.begin(), pixels.end(), p); }
 
-void Image::Fill(const IRect& r, Pixel p) {
+void Bitmap::Fill(const IRect& r, Pixel p) {
   IRect c = r.Intersect(bounds());
   if (c.empty()) return;
   if (c.x0 == 0 && c.x1 == w_) {
@@ -52,17 +52,17 @@ void Image::Fill(const IRect& r, Pixel p) {
   for (int y = c.y0; y < c.y1; ++y) std::fill(row(y) + c.x0, row(y) + c.x1, p);
 }
 
-Color Image::GetPixel(int x, int y) const {
+Color Bitmap::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return {0, 0, 0, 0};
   return Unpremultiply(at(x, h_ - 1 - y));
 }
 
-void Image::SetPixel(int x, int y, Color c) {
+void Bitmap::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
   at(x, h_ - 1 - y) = Premultiply(c);
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool Bitmap::WritePng(const std::string& path) const {
   if (empty()) {
     Log::Error("Cannot write an empty image to '" + path + "'");
     return false;
@@ -93,7 +93,7 @@ bool Image::WritePng(const std::string& path) const {
   return true;
 }
 
-std::optional<Image> Image::ReadPng(const std::string& path) {
+std::optional<Bitmap> Bitmap::ReadPng(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
     Log::Error("Cannot read image '" + path + "': " + IMG_GetError());
@@ -105,7 +105,7 @@ std::optional<Image> Image::ReadPng(const std::string& path) {
     Log::Error("Cannot convert image '" + path + "': " + SDL_GetError());
     return std::nullopt;
   }
-  Image img(s->w, s->h);
+  Bitmap img(s->w, s->h);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
