@@ -186,7 +186,9 @@ json WriteNode(const SceneObject* o, const WriteContext& ctx) {
     cj["type"] = info->name;
     cj["enabled"] = c->enabled();
     json fields = TypeRegistry::Get().WriteFields(*info, c.get(), c.get(), ctx);
-    for (auto it = fields.begin(); it != fields.end(); ++it) cj[it.key()] = it.value();
+    // A field named like a reserved key (Image's "type") must not overwrite it; reading skips it anyway.
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+      if (it.key() != "type" && it.key() != "enabled") cj[it.key()] = it.value();
     comps.push_back(std::move(cj));
   }
   node["components"] = std::move(comps);

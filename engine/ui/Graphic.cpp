@@ -26,7 +26,7 @@ void Image::Reflect(Fields<Image>& f) {
   f.Base<Graphic>();
   f("sprite", &Image::sprite);
   f("overrideSprite", &Image::overrideSprite);
-  f("type", &Image::type);
+  f("imageType", &Image::type);  // "type" names the component itself
   f("fillMethod", &Image::fillMethod);
   f("fillOrigin", &Image::fillOrigin);
   f("fillAmount", &Image::fillAmount);
