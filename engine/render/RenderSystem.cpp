@@ -312,7 +312,7 @@ void RenderSystem::DrawCameraInto(Camera& cam, DrawTarget& target, int w, int h,
   std::vector<Item> items;
   items.reserve(renderers_.size());
   for (Renderer* r : renderers_) {
-    if (!r->isActiveAndEnabled()) continue;
+    if (!r->isActiveAndEnabled() || r->forceRenderingOff) continue;
     int layer = r->gameObject().layer();
     if (layer < 0 || layer > 31 || !((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) continue;
     float depth = ctx.worldToView.MultiplyPoint(r->transform().position()).z;

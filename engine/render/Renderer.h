@@ -51,6 +51,8 @@ class Renderer : public Component {
   int sortingOrder = 0;
   // Null: the shared plain sprite material.
   std::shared_ptr<Material> sharedMaterial;
+  // Cameras skip it (something else draws it, e.g. the UI).
+  bool forceRenderingOff = false;
 
   std::string sortingLayerName() const;
   // An unknown name logs once and keeps the layer.

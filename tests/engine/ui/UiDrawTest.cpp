@@ -10,6 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEffects.h"
+#include "engine/render/ParticleSystem.h"
 
 using namespace engine;
 
@@ -110,4 +112,34 @@ TEST_F(UiDrawTest, FilledImageCoversItsFraction) {
   Draw();
   EXPECT_TRUE(IsReddish(At(540 - 100, 960)));
   EXPECT_FALSE(IsReddish(At(540 + 100, 960)));
+}
+
+TEST_F(UiDrawTest, SkeletonAndParticlesShowInsideTheUi) {
+  auto* fig = Element<SkeletonGraphic>({-200, 0}, {200, 300});
+  fig->skeletonDataAsset = {"hero"};
+  fig->startingAnimation = "idle";
+  fig->pixelsPerUnit = 150;
+  fig->Initialize(true);
+
+  auto* fx = Element<UIParticleEffect>({200, 0}, {100, 100});
+  auto* ps = fx->gameObject().AddComponent<ParticleSystem>();
+  ps->main.startSpeed = MinMaxCurve{0};
+  ps->main.startSize = MinMaxCurve{60};
+  ps->main.startLifetime = MinMaxCurve{5};
+  ps->emission.rateOverTime = MinMaxCurve{0};
+  ps->Emit(3);
+  Runtime::Get().RunFrames(2);
+  Draw();
+  EXPECT_TRUE(ps->forceRenderingOff);  // the world cameras leave it to the UI
+  auto litNear = [&](int cx, int cy, int r) {
+    int n = 0;
+    for (int y = cy - r; y < cy + r; y += 2)
+      for (int x = cx - r; x < cx + r; x += 2) {
+        Color c = At(x, y);
+        if (c.r + c.g + c.b > 0.3f) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(litNear(540 - 200, 960, 120), 20);
+  EXPECT_GT(litNear(540 + 200, 960, 30), 20);
 }
