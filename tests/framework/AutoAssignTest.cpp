@@ -1,6 +1,7 @@
 #include "FrameworkTest.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Selectable.h"
 #include "framework/AutoAssign.h"
 #include "framework/DisableWhen.h"
 #include "framework/GameComponents.h"
@@ -32,10 +33,6 @@ Zeph::Common::AutoAssignMembers<Hero> kHero([](auto& m) {
   m(&Hero::body, AutoAssignAttribute::Scope::Parent);
   m.template Property<Body>([](Hero& h, Body* b) { h.viaSetter = b; }, AutoAssignAttribute::Scope::Parent);
 });
-
-// Stands in for the UI toolkit's button.
-struct FakeButton : Component {};
-ComponentType<FakeButton> kFakeButton("Button");
 
 class AutoAssignTest : public fwtest::FrameworkTest {};
 
@@ -90,11 +87,11 @@ TEST_F(AutoAssignTest, DisableWhenFollowsTheBuildsFlags) {
 
 TEST_F(AutoAssignTest, DisableButtonWhenSwitchesTheButtonOff) {
   SceneObject* o = SceneObject::Create("Remove ads");
-  auto* button = o->AddComponent<FakeButton>();
+  auto* button = o->AddComponent<engine::Button>();
   auto* when = o->AddComponent<Zeph::Common::DisableButtonWhen>();
   when->adsEnable = true;
   SceneObject* plain = SceneObject::Create("Plain");
-  auto* other = plain->AddComponent<FakeButton>();
+  auto* other = plain->AddComponent<engine::Button>();
   plain->AddComponent<Zeph::Common::DisableButtonWhen>();
   rt().RunFrames(1);
   EXPECT_EQ(when->button.get(), button);
