@@ -194,6 +194,24 @@ json WriteData(const T& value) {
 }
 
 // ---------------------------------------------------------------- codecs
+// Enums written by name or by number: names[i] names the value i.
+template <class E, size_t N>
+bool ReadNamedEnum(const json& j, E& v, const char* const (&names)[N]) {
+  if (j.is_number_integer()) {
+    int n = j.get<int>();
+    if (n < 0 || n >= static_cast<int>(N)) return false;
+    v = static_cast<E>(n);
+    return true;
+  }
+  if (!j.is_string()) return false;
+  for (size_t i = 0; i < N; ++i)
+    if (j.get<std::string>() == names[i]) {
+      v = static_cast<E>(i);
+      return true;
+    }
+  return false;
+}
+
 
 template <>
 struct FieldCodec<bool> {

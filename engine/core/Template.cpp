@@ -137,29 +137,30 @@ static void ApplyNodeHeader(SceneObject* o, const json& node, ReadContext& ctx) 
   static void SetActiveSelf(SceneObject* o, bool v) { o->activeSelf_ = v; }
 };
 
-SceneObject* Instantiate(const json& tmpl, Transform* parent, const std::string& where) {
+namespace {
+// Builds, resolves references, places (when asked), then runs the creation hooks.
+SceneObject* Build(const json& tmpl, Transform* parent, const std::string& where, const Vec3* position,
+                   const Quat* rotation) {
   ReadContext ctx;
   ctx.where = where.empty() ? std::string("template") : where;
   SceneObject* root = TemplateBuilder::Build(tmpl, parent, ctx, 0);
   if (!root) return nullptr;
   ctx.root = root;
   for (auto& f : ctx.fixups) f();
+  if (position) root->transform().set_position(*position);
+  if (rotation) root->transform().set_rotation(*rotation);
   Runtime::Get().FinishConstruction(root);
   return root;
+}
+}  // namespace
+
+SceneObject* Instantiate(const json& tmpl, Transform* parent, const std::string& where) {
+  return Build(tmpl, parent, where, nullptr, nullptr);
 }
 
 SceneObject* Instantiate(const json& tmpl, Vec3 position, const Quat& rotation, Transform* parent,
                          const std::string& where) {
-  ReadContext ctx;
-  ctx.where = where.empty() ? std::string("template") : where;
-  SceneObject* root = TemplateBuilder::Build(tmpl, parent, ctx, 0);
-  if (!root) return nullptr;
-  ctx.root = root;
-  for (auto& f : ctx.fixups) f();
-  root->transform().set_position(position);
-  root->transform().set_rotation(rotation);
-  Runtime::Get().FinishConstruction(root);
-  return root;
+  return Build(tmpl, parent, where, &position, &rotation);
 }
 
 namespace {

@@ -15,23 +15,6 @@ ComponentType<ParticleSystem> kParticleSystem("ParticleSystem", &ParticleSystem:
 
 constexpr float kGravity = 9.81f;
 
-template <class E, size_t N>
-bool ReadNamed(const json& j, E& v, const char* const (&names)[N]) {
-  if (j.is_number_integer()) {
-    int n = j.get<int>();
-    if (n < 0 || n >= static_cast<int>(N)) return false;
-    v = static_cast<E>(n);
-    return true;
-  }
-  if (!j.is_string()) return false;
-  for (size_t i = 0; i < N; ++i)
-    if (j.get<std::string>() == names[i]) {
-      v = static_cast<E>(i);
-      return true;
-    }
-  return false;
-}
-
 const char* const kSpaces[] = {"Local", "World"};
 const char* const kStopActions[] = {"None", "Disable", "Destroy"};
 const char* const kShapes[] = {"Cone", "Circle", "Sphere", "Box", "Edge"};
@@ -41,19 +24,19 @@ float R() { return Rand().Value(); }
 }  // namespace
 
 bool FieldCodec<ParticleSystemSimulationSpace>::Read(const json& j, ParticleSystemSimulationSpace& v, ReadContext&) {
-  return ReadNamed(j, v, kSpaces);
+  return ReadNamedEnum(j, v, kSpaces);
 }
 json FieldCodec<ParticleSystemSimulationSpace>::Write(ParticleSystemSimulationSpace v, const WriteContext&) {
   return kSpaces[static_cast<int>(v)];
 }
 bool FieldCodec<ParticleSystemStopAction>::Read(const json& j, ParticleSystemStopAction& v, ReadContext&) {
-  return ReadNamed(j, v, kStopActions);
+  return ReadNamedEnum(j, v, kStopActions);
 }
 json FieldCodec<ParticleSystemStopAction>::Write(ParticleSystemStopAction v, const WriteContext&) {
   return kStopActions[static_cast<int>(v)];
 }
 bool FieldCodec<ParticleSystemShapeType>::Read(const json& j, ParticleSystemShapeType& v, ReadContext&) {
-  return ReadNamed(j, v, kShapes);
+  return ReadNamedEnum(j, v, kShapes);
 }
 json FieldCodec<ParticleSystemShapeType>::Write(ParticleSystemShapeType v, const WriteContext&) {
   return kShapes[static_cast<int>(v)];

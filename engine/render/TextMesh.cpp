@@ -12,27 +12,11 @@ const char* const kAnchors[] = {"UpperLeft",  "UpperCenter", "UpperRight", "Midd
                                 "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
 const char* const kAlign[] = {"Left", "Center", "Right"};
 
-template <class E, size_t N>
-bool ReadNamed(const json& j, E& v, const char* const (&names)[N]) {
-  if (j.is_number_integer()) {
-    int n = j.get<int>();
-    if (n < 0 || n >= static_cast<int>(N)) return false;
-    v = static_cast<E>(n);
-    return true;
-  }
-  if (!j.is_string()) return false;
-  for (size_t i = 0; i < N; ++i)
-    if (j.get<std::string>() == names[i]) {
-      v = static_cast<E>(i);
-      return true;
-    }
-  return false;
-}
 }  // namespace
 
-bool FieldCodec<TextAnchor>::Read(const json& j, TextAnchor& v, ReadContext&) { return ReadNamed(j, v, kAnchors); }
+bool FieldCodec<TextAnchor>::Read(const json& j, TextAnchor& v, ReadContext&) { return ReadNamedEnum(j, v, kAnchors); }
 json FieldCodec<TextAnchor>::Write(TextAnchor v, const WriteContext&) { return kAnchors[static_cast<int>(v)]; }
-bool FieldCodec<TextAlignment>::Read(const json& j, TextAlignment& v, ReadContext&) { return ReadNamed(j, v, kAlign); }
+bool FieldCodec<TextAlignment>::Read(const json& j, TextAlignment& v, ReadContext&) { return ReadNamedEnum(j, v, kAlign); }
 json FieldCodec<TextAlignment>::Write(TextAlignment v, const WriteContext&) { return kAlign[static_cast<int>(v)]; }
 
 void TextMesh::Reflect(Fields<TextMesh>& f) {
