@@ -62,7 +62,7 @@ void MeshRenderer::Render(RenderContext& ctx) {
   auto texRef = mat->mainTexture();
   const Texture* tex = texRef && !texRef->image.empty() ? texRef.get() : nullptr;
   Shading sh = Shading::Prepare(mat, Color::white(), tex);
-  Affine2 m = ctx.worldToRaster * Affine2::FromMat4(transform().localToWorldMatrix());
+  RasterAffine m = ctx.worldToRaster * RasterAffine::FromMat4(transform().localToWorldMatrix());
   float tw = tex ? static_cast<float>(tex->width()) : 0, th = tex ? static_cast<float>(tex->height()) : 0;
   static std::vector<RasterVertex> verts;
   static std::vector<int> idx;

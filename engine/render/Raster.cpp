@@ -14,22 +14,22 @@
 
 namespace engine {
 
-Affine2 Affine2::operator*(const Affine2& o) const {
+RasterAffine RasterAffine::operator*(const RasterAffine& o) const {
   return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
           b * o.tx + d * o.ty + ty};
 }
 
-Affine2 Affine2::Inverse() const {
+RasterAffine RasterAffine::Inverse() const {
   float det = Determinant();
   if (std::fabs(det) < 1e-20f) return {0, 0, 0, 0, 0, 0};
   float id = 1.0f / det;
-  Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
+  RasterAffine r{d * id, -b * id, -c * id, a * id, 0, 0};
   r.tx = -(r.a * tx + r.c * ty);
   r.ty = -(r.b * tx + r.d * ty);
   return r;
 }
 
-Affine2 Affine2::FromMat4(const Mat4& m) { return {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]}; }
+RasterAffine RasterAffine::FromMat4(const Mat4& m) { return {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]}; }
 
 namespace {
 

@@ -18,16 +18,16 @@
 namespace engine {
 
 // 2D affine map: x' = a x + c y + tx, y' = b x + d y + ty.
-struct Affine2 {
+struct RasterAffine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Vec2 operator()(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vec2 Linear(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-  Affine2 operator*(const Affine2& o) const;  // this after o
-  Affine2 Inverse() const;
+  RasterAffine operator*(const RasterAffine& o) const;  // this after o
+  RasterAffine Inverse() const;
   float Determinant() const { return a * d - b * c; }
-  static Affine2 FromMat4(const Mat4& m);  // the x-y part (z taken as 0)
-  static Affine2 Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
-  static Affine2 Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+  static RasterAffine FromMat4(const Mat4& m);  // the x-y part (z taken as 0)
+  static RasterAffine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
+  static RasterAffine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 };
 
 // Where a draw lands: an image, a clip rectangle and, optionally, a rectangle that

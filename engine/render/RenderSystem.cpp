@@ -146,7 +146,7 @@ Renderer::~Renderer() {
 
 void RenderContext::DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, const Texture* tex, const Shading& sh,
                                   bool flipX, bool flipY) {
-  Affine2 m = worldToRaster * Affine2::FromMat4(localToWorld);
+  RasterAffine m = worldToRaster * RasterAffine::FromMat4(localToWorld);
   float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
   if (flipX) {
     x0 = -x0;
@@ -300,8 +300,8 @@ void RenderSystem::DrawCameraInto(Camera& cam, DrawTarget& target, int w, int h,
   ctx.worldToView = Mat4::TRS(ct.position(), ct.rotation(), Vec3::one()).Inverse();
   float ppu = static_cast<float>(h) / (2.0f * cam.orthographicSize);
   ctx.pixelsPerUnit = std::fabs(ppu);
-  Affine2 viewToRaster{ppu, 0, 0, -ppu, static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
-  ctx.worldToRaster = viewToRaster * Affine2::FromMat4(ctx.worldToView);
+  RasterAffine viewToRaster{ppu, 0, 0, -ppu, static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+  ctx.worldToRaster = viewToRaster * RasterAffine::FromMat4(ctx.worldToView);
 
   struct Item {
     int layer, order;

@@ -35,7 +35,7 @@ class SortingLayer {
 struct RenderContext {
   DrawTarget target;
   const Camera* camera = nullptr;
-  Affine2 worldToRaster;    // world x-y to target pixels (y down)
+  RasterAffine worldToRaster;    // world x-y to target pixels (y down)
   float pixelsPerUnit = 1;  // target pixels per world unit
   Mat4 worldToView;         // the camera's view (z along its forward)
 

@@ -32,7 +32,7 @@ bool SpriteRenderer::CoversTargetOpaque(const RenderContext& ctx) const {
   if (drawMode != SpriteDrawMode::Simple) return false;
   const Material* m = drawMaterial();
   if (m->shader().process || m->shader().blend != BlendMode::Over || m->color().a < 1) return false;
-  Affine2 a = ctx.worldToRaster * Affine2::FromMat4(transform().localToWorldMatrix());
+  RasterAffine a = ctx.worldToRaster * RasterAffine::FromMat4(transform().localToWorldMatrix());
   if (a.b != 0 || a.c != 0) return false;  // turned
   Rect r = localRect();
   Vec2 p0 = a({r.x, r.y}), p1 = a({r.xMax(), r.yMax()});
