@@ -1,6 +1,7 @@
 // pinworks: the game's executable, windowed or headless.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/state/Scenes.h"
 
 // The system's D-Bus library keeps a buffer for the life of the process once SDL's video
 // driver has talked to it; not ours to free.
@@ -53,8 +55,9 @@ int main(int argc, char** argv) {
   engine::Log::SetFile(dataDir + "/pinworks.log");
   engine::RenderSystem& renderer = rt.Extension<engine::RenderSystem>();
 
-  rt.RegisterScene(0, "Empty", [] {});
-  rt.LoadSceneNow(0);
+  // The logo scene starts the game and goes on to the home scene by itself.
+  Scenes::Register(rt);
+  rt.LoadSceneNow(static_cast<int>(SceneDefined::Index::Logo));
   int frame = 0;
   if (window.isOpen()) {
     frame = window.Run(opt.frames);
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
       ++frame;
     }
   }
+  engine::Log::Info("Stopped after " + std::to_string(frame) + " frames in scene " + rt.activeSceneName());
   int status = 0;
   if (!opt.screenshot.empty()) {
     if (renderer.framesDrawn() == 0) renderer.RenderNow();

@@ -1,0 +1,55 @@
+#include "game/state/UIManagerSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "game/state/BonusLifePopup.h"
+
+namespace {
+engine::ComponentType<UIManagerSystem> kUIManagerSystem("UIManagerSystem");
+
+// The panel whose class name a by-name show asks for, while the lookup runs.
+thread_local const std::string* gWantedName = nullptr;
+
+Panel* FindByName(engine::SceneObject& o) {
+  if (!gWantedName) return nullptr;
+  for (Panel* p : o.GetComponents<Panel>())
+    if (UIPanelsBase::PanelClassName(*p) == *gWantedName) return p;
+  return nullptr;
+}
+}  // namespace
+
+std::map<std::string, UIManagerSystem::CreationHook>& UIManagerSystem::CreationHooks() {
+  static auto* hooks = new std::map<std::string, CreationHook>();
+  return *hooks;
+}
+
+void UIManagerSystem::AddCreationHook(const std::string& key, CreationHook hook) {
+  if (hook) CreationHooks()[key] = std::move(hook);
+  else CreationHooks().erase(key);
+}
+
+void UIManagerSystem::RemoveCreationHook(const std::string& key) { CreationHooks().erase(key); }
+
+void UIManagerSystem::Awake() {
+  auto hooks = CreationHooks();  // a hook may add or remove hooks
+  for (auto& [key, hook] : hooks) hook(*this);
+}
+
+void UIManagerSystem::ShowNotify(NotifyType notifyType) {
+  NotifyPopup* popup = Show<NotifyPopup>(ShowType::KeepCurrent);
+  if (!popup) return;
+  popup->ShowNotification(notifyType);
+  // Drawn above every other panel.
+  popup->transform().SetAsLastSibling();
+}
+
+BonusLifePopup* UIManagerSystem::ShowBonusLifePopup() { return Show<BonusLifePopup>(ShowType::KeepCurrent); }
+
+Panel* UIManagerSystem::ShowByName(const std::string& className, const std::any& data, ShowType showType) {
+  const std::string* before = gWantedName;
+  gWantedName = &className;
+  Panel* p = ShowPanel(className, &FindByName, data, showType);
+  gWantedName = before;
+  return p;
+}
