@@ -6,6 +6,7 @@
 #include "engine/core/Camera.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/WorldPointer.h"
 #include "game/level/HeroCamera.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelInputMask.h"
@@ -64,7 +65,7 @@ TEST_F(LevelRunTest, LevelOneFromPlayToTheSavedRecord) {
   EXPECT_EQ(hooks.storyChecks.size(), 1u);
   EXPECT_EQ(m->TopBackGround()->BgTop(), m->TopBackGround()->newyorkBG.get());
   EXPECT_EQ(m->Location(), LocationBG::Bank);
-  EXPECT_EQ(m->CurLvlGO()->ObjectInGames().size(), 2u);
+  EXPECT_EQ(m->CurLvlGO()->ObjectInGames().size(), 4u);  // hero, princess, floor, gate
   ASSERT_TRUE(Hero());
   EXPECT_EQ(Hero()->transform().position(), engine::Vec3(-4.5f, -3.5f, 1));
   EXPECT_TRUE(LevelInputMask::Blocking());
@@ -82,15 +83,11 @@ TEST_F(LevelRunTest, LevelOneFromPlayToTheSavedRecord) {
   EXPECT_EQ(cam->transform().position(), engine::Vec3(0, 0, -10));
   EXPECT_TRUE(camera->panel->activeSelf());
 
-  // The player's actions: the required count sends the hero on.
-  int required = m->ActiveRequired();
-  ASSERT_GT(required, 0);
-  for (int i = 0; i < required; ++i) {
-    EXPECT_TRUE(move.empty());
-    EventKey::ActiveObject a;
-    a.Active = true;
-    Zeph::EventDispatcher::Instance()->Dispatch(a);
-  }
+  // The player pulls the gate: the level's one activation sends the hero on.
+  ASSERT_EQ(m->ActiveRequired(), 1);
+  EXPECT_TRUE(move.empty());
+  engine::WorldPointer::QueueTap({0.25f, -2});
+  rt().Frame();
   ASSERT_EQ(move.size(), 1u);
   EXPECT_EQ(Hero()->movePlayerCount, 1);
   EXPECT_EQ(Hero()->lastDirection, 1);
@@ -139,6 +136,8 @@ TEST_F(LevelRunTest, NextLevelIsBuiltInTheSameFrameAfterTheClear) {
 
 struct ShippedLevel {
   int index;
+  // Where the player taps, in order, to reach the level's activations.
+  std::vector<engine::Vec2> taps;
   std::vector<std::pair<Condition, Interactive>> win;
 };
 
@@ -155,6 +154,13 @@ TEST_P(ShippedLevels, LoadEnterAndWinByScript) {
   ASSERT_TRUE(Hero());
   ASSERT_TRUE(rt().RunUntil([&] { return !stop.empty(); }, 900)) << c.index;
   EXPECT_FALSE(LevelInputMask::Blocking());
+  Recorder<EventKey::MovePlayer> move;
+  for (engine::Vec2 at : c.taps) {
+    EXPECT_TRUE(move.empty()) << c.index;
+    engine::WorldPointer::QueueTap(at);
+    rt().RunSeconds(0.6f);
+  }
+  EXPECT_EQ(move.size(), 1u) << c.index;
   for (auto [type, what] : c.win) Dispatch(type, what);
   ASSERT_EQ(end.size(), 1u) << c.index;
   EXPECT_TRUE(end.last().isWin);
@@ -164,12 +170,19 @@ TEST_P(ShippedLevels, LoadEnterAndWinByScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShippedLevels,
-                         ::testing::Values(ShippedLevel{0, {{Condition::Princess, Interactive::Rescure}}},
-                                           ShippedLevel{1, {{Condition::Chest, Interactive::Rescure}}},
-                                           ShippedLevel{2, {{Condition::Enemy, Interactive::Destroy},
-                                                            {Condition::Enemy, Interactive::Destroy}}},
-                                           ShippedLevel{3, {{Condition::Princess, Interactive::Rescure}}},
-                                           ShippedLevel{4, {{Condition::Coin, Interactive::Rescure}}}));
+                         ::testing::Values(
+                             // The gate pin.
+                             ShippedLevel{0, {{0.25f, -2}}, {{Condition::Princess, Interactive::Rescure}}},
+                             // The sliding gate's rail.
+                             ShippedLevel{1, {{0.5f, 0}}, {{Condition::Chest, Interactive::Rescure}}},
+                             // The spiked slider's rail.
+                             ShippedLevel{2, {{2.5f, -3.5f}},
+                                          {{Condition::Enemy, Interactive::Destroy},
+                                           {Condition::Enemy, Interactive::Destroy}}},
+                             // The standing pin, then the shelf it blocked.
+                             ShippedLevel{3, {{1.25f, 1.8f}, {-1, 1.1f}}, {{Condition::Princess, Interactive::Rescure}}},
+                             // The gold's shelf.
+                             ShippedLevel{4, {{1.5f, -1.5f}}, {{Condition::Coin, Interactive::Rescure}}}));
 
 TEST_F(LevelRunTest, ShippedLevelsSaveBackToTheirOwnRecords) {
   for (int index = 0; index < 5; ++index) {
@@ -181,6 +194,28 @@ TEST_F(LevelRunTest, ShippedLevelsSaveBackToTheirOwnRecords) {
     EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), file) << index;
     EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), file) << index;  // and again: nothing moved
   }
+}
+
+TEST_F(LevelRunTest, ABoughtHintOnTheShelfLevelPullsTheStandingPinAndPointsAtTheShelf) {
+  Recorder<EventKey::StopIntro> stop;
+  Recorder<EventKey::ActiveObject> active;
+  m->LoadLevel(3, false, true, false, true);
+  ASSERT_TRUE(rt().RunUntil([&] { return !stop.empty(); }, 300));
+  m->ShowHint();
+  LevelData* level = m->CurLvlGO();
+  ASSERT_TRUE(level);
+  ASSERT_EQ(level->hint_Data.size(), 2u);
+  ASSERT_TRUE(rt().RunUntil([&] { return level->finger; }, 300));
+  // The first step pulled the standing pin; the finger waits on the shelf.
+  ASSERT_EQ(active.size(), 1u);
+  EXPECT_EQ(active.last().ObjActived.get(), &level->hint_Data[0].obj->gameObject());
+  EXPECT_EQ(level->finger->transform().parent(), &level->hint_Data[1].obj->transform());
+  EXPECT_FALSE(LevelInputMask::Blocking());
+  // The player finishes it.
+  rt().RunSeconds(0.6f);
+  engine::WorldPointer::QueueTap({-1, 1.1f});
+  rt().Frame();
+  EXPECT_EQ(active.size(), 2u);
 }
 
 TEST_F(LevelRunTest, ALossShowsTheResultAtOnceAndCostsIQLater) {
