@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/screens/GameScreens.h"
 #include "game/state/Scenes.h"
 
 // The system's D-Bus library keeps a buffer for the life of the process once SDL's video
@@ -55,8 +56,10 @@ int main(int argc, char** argv) {
   engine::Log::SetFile(dataDir + "/pinworks.log");
   engine::RenderSystem& renderer = rt.Extension<engine::RenderSystem>();
 
-  // The logo scene starts the game and goes on to the home scene by itself.
+  // The logo scene starts the game and goes on to the home scene by itself, where the
+  // screens add the level manager, the level camera and the home screen.
   Scenes::Register(rt);
+  GameScreens::Register();
   rt.LoadSceneNow(static_cast<int>(SceneDefined::Index::Logo));
   int frame = 0;
   if (window.isOpen()) {

@@ -1,22 +1,39 @@
 #include "game/level/LevelHooks.h"
 
 #include "engine/core/Log.h"
+#include "game/state/Mediation.h"
 #include "game/state/ResourcesData.h"
+#include "game/state/SoundManager.h"
+#include "game/state/UIManagerSystem.h"
 
 namespace {
 
 LevelHooks MakeDefaults() {
   LevelHooks h;
+  // No story manager yet: every level is built at once.
   h.CheckAndLoadStory = [](int, bool) { return false; };
-  h.PlayLevelMusic = [] { engine::Log::Info("[LevelHooks] in-level music (no sound manager)"); };
-  h.PlayWinSound = [] { engine::Log::Info("[LevelHooks] ClapWin (no sound manager)"); };
-  h.SetInputLock = [](bool locked) { LevelHooks::Get().inputLocked = locked; };
-  h.ShowHome = [] { engine::Log::Info("[LevelHooks] home screen (no panel manager)"); };
-  h.HasInterstitial = [] { return false; };
-  h.ShowInterstitial = [](const std::string& placement, std::function<void()>, std::function<void()> onFailed,
-                          float) {
-    engine::Log::Info("[LevelHooks] interstitial '" + placement + "' (no mediation)");
-    if (onFailed) onFailed();
+  h.PlayLevelMusic = [] {
+    SoundManager* sound = SoundManager::Instance();
+    sound->StopBackgroundMusic(false, 0);
+    sound->StopBackgroundStoryMusic(false, 0);
+    sound->PlayBackgroundIngameMusic(false, 0);
+  };
+  h.PlayWinSound = [] {
+    SoundManager::Instance()->PlayAudioClip(AudioClipDefine::ClapWin, SoundManager::PlaySoundType::Override);
+  };
+  h.SetInputLock = [](bool locked) {
+    LevelHooks::Get().inputLocked = locked;
+    UIManagerSystem::set_IsLock(locked);
+  };
+  h.ShowHome = [] {
+    UIManagerSystem* ui = UIManagerSystem::Instance();
+    ui->HideAll();
+    ui->ShowByName("HomePanel", {}, UIManagerSystem::ShowType::DissmissCurrent);
+  };
+  h.HasInterstitial = [] { return Mediation::Instance()->HasInterstitial(); };
+  h.ShowInterstitial = [](const std::string& placement, std::function<void()> onCompleted,
+                          std::function<void()> onFailed, float delayTime) {
+    Mediation::Instance()->ShowInterstitial(placement, std::move(onCompleted), std::move(onFailed), delayTime);
   };
   h.GetTemplateObject = [](const std::string& path) -> LevelHooks::Template {
     return ResourcesData::Instance()->GetTemplateObject(path);

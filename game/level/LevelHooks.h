@@ -1,7 +1,8 @@
 // Calls from level play into parts of the game that live elsewhere or higher up: the
 // story check, music, the win sound, the input lock and the home screen of the game's
-// panel manager, and the interstitial advertisements. Each has a harmless default that
-// writes a log line until the owning part sets it; tests set them to listen in.
+// panel manager, and the interstitial advertisements. The defaults call the game's
+// services (the story check answers false until a story manager sets it); tests set
+// them to listen in.
 #pragma once
 
 #include <functional>
@@ -18,19 +19,18 @@ class LevelHooks {
   // place of the level. Default: no story, false.
   std::function<bool(int level, bool playNormal)> CheckAndLoadStory;
   // The in-level music: menu and story music stop and the in-level music starts, all
-  // without fades. Default: a log line.
+  // without fades.
   std::function<void()> PlayLevelMusic;
-  // AudioClipDefine.ClapWin with PlaySoundType.Override. Default: a log line.
+  // AudioClipDefine.ClapWin with PlaySoundType.Override.
   std::function<void()> PlayWinSound;
-  // UIManagerSystem.IsLock. Default: kept here in `inputLocked`.
+  // UIManagerSystem.IsLock (the default also keeps it in `inputLocked`).
   std::function<void(bool locked)> SetInputLock;
   // The home screen after a level could not be built (all panels hidden, HomePanel shown).
-  // Default: a log line.
   std::function<void()> ShowHome;
-  // Mediation.HasInterstitial. Default: false (no advertisement loaded).
+  // Mediation.HasInterstitial.
   std::function<bool()> HasInterstitial;
   // Mediation.ShowInterstitial(placement, onCompleted, onFailed, delayTime). Callbacks may
-  // be empty. Default: a log line, then the failure callback.
+  // be empty.
   std::function<void(const std::string& placement, std::function<void()> onCompleted,
                      std::function<void()> onFailed, float delayTime)>
       ShowInterstitial;

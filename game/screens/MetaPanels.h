@@ -1,0 +1,110 @@
+// Screens of the meta-game that the panel manager opens for level play and for the
+// story check: the exhibit offer, the story panel, the player's house, the world map
+// and the rating popup. Each does what the level flow relies on; the house, map and
+// story contents themselves come later.
+#pragma once
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "framework/ui/Panel.h"
+#include "framework/ui/RippleButton.h"
+#include "game/level/screens/MetaScreens.h"
+
+class ExhibitsPopup : public Popup {
+ public:
+  engine::Ref<engine::Image> img;
+  engine::Ref<RippleButton> buttonGetIt;
+  engine::Ref<RippleButton> buttonLoseIt;
+  int idExhibits = -1;  // the exhibit offered
+
+  // Shows `sprite` at its native size, growing in from nothing.
+  void InitData(int id, const std::string& sprite);
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void HideNoData() { Hide({}); }
+};
+
+class StoryPanel : public Panel {
+ public:
+  static constexpr float SkipDelay = 1.5f;
+
+  engine::Ref<RippleButton> skipButton;
+  bool skipByAd = false;
+
+  // 1.5 s later shows the skip button, a plain skip or one through an interstitial.
+  void InitData(bool isSkipAd);
+  void Skip();
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Tween showSkip_;
+};
+
+class MyHousePanel : public Panel, public IHouseScreen {
+ public:
+  engine::Ref<RippleButton> buttonBack;
+  engine::Ref<engine::SceneObject> controls;  // hidden in story mode
+  bool isBackToHome = true;
+
+  bool IsBackToHome() const { return isBackToHome; }
+  void set_IsBackToHome(bool value) override { isBackToHome = value; }
+  // Back: the home screen, or the level the house was opened from.
+  void OnBack();
+  // The house's story: with no exhibit to offer it hands over to the unlocked level.
+  void ShowStoryHouse();
+
+  void Start() override;
+  void OnDestroy() override;
+};
+
+class WorldMapPanel : public Panel {
+ public:
+  static constexpr float StoryLoadDelay = 3.5f;
+
+  engine::Ref<RippleButton> buttonBack;
+  bool isStory = false;
+
+  bool IsStory() const { return isStory; }
+  // The zone-completed story: 3.5 s later the unlocked level starts and the map hides.
+  void ShowStoryWorldMap();
+  void OnClose();
+
+  void Start() override;
+  void OnDestroy() override;
+};
+
+class RateMe : public Popup {
+ public:
+  static constexpr float CloseDelay = 0.5f;
+  static constexpr float OpenStoreDelay = 0.1f;
+  static constexpr const char* StoreUrl = "market://details?id=";
+
+  std::vector<engine::Ref<RippleButton>> stars;  // left to right
+  engine::Ref<RippleButton> buttonClose;
+  std::string starOn = "icon_star";
+  std::string starOff = "icon_star_empty";
+  int rating = 0;
+
+  // A tap on star `count` (1 to 5).
+  void Rate(int count);
+
+  void Show(const std::any& data, bool isDuplicated) override;
+  void OnDestroy() override;
+
+ private:
+  void HideNoData() { Hide({}); }
+  void Bind();
+  bool bound_ = false;
+  bool storeOpened_ = false;
+};

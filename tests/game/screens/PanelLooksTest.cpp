@@ -1,0 +1,154 @@
+// Every screen of the level and the meta-game as the player sees it, drawn headless over
+// the home scene: its template builds without a missing part or sprite, and every
+// button is a touch target of at least 120 pixels each way at 1080 wide. With
+// PINWORKS_SHOT_DIR set, each picture is written there as <case>.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/RippleButton.h"
+#include "game/level/LevelManager.h"
+#include "game/level/screens/IngamePanel.h"
+#include "game/level/screens/LevelPanelFlow.h"
+#include "game/level/screens/NormalLifeShower.h"
+#include "game/level/screens/ProcessLevelsPopup.h"
+#include "game/level/screens/ResultPanel.h"
+#include "game/screens/GameScreens.h"
+#include "game/screens/HomePanel.h"
+#include "game/screens/MetaPanels.h"
+#include "game/screens/SkinPopups.h"
+#include "game/state/SaverData.h"
+#include "game/state/Scenes.h"
+#include "tests/game/screens/ScreensTestKit.h"
+
+namespace {
+
+struct LookCase {
+  const char* name;
+  bool level;  // a level is being played behind the screen
+  std::function<Panel*(UIManagerSystem&)> show;
+  float settle;  // seconds the entrance is given
+};
+
+class PanelLooksTest : public screenstest::ScreensTest, public ::testing::WithParamInterface<LookCase> {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    token_ = engine::Log::AddListener([this](engine::LogType type, const std::string& m, const std::string&) {
+      if (type == engine::LogType::Log) return;
+      bool ours = m.find("Prefabs/UI/") != std::string::npos || m.find("Sprite") != std::string::npos ||
+                  m.find("[Menu]") != std::string::npos || m.find("[Popup]") != std::string::npos;
+      std::lock_guard lock(mutex_);
+      if (ours) problems_ += m + "\n";
+    });
+  }
+  void TearDown() override {
+    engine::Log::RemoveListener(token_);
+    ScreensTest::TearDown();
+  }
+  std::string problems_;
+  std::mutex mutex_;
+  int token_ = 0;
+};
+
+TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
+  const LookCase& c = GetParam();
+  SaverData::set_Heart(3);
+  SaverData::set_Coin(1250);
+  SaverData::set_LevelUnlocked(6);
+  Scenes::Register(rt());
+  rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
+  rt().RunFrames(2);
+  if (c.level) {
+    LevelManager::Instance()->LoadLevel(0, false, true, false, true);
+    rt().RunSeconds(3.5f);
+  }
+  ui()->HideAll();
+  Panel* panel = c.show(*ui());
+  ASSERT_TRUE(panel);
+  rt().RunSeconds(c.settle);
+  ASSERT_TRUE(panel->gameObject().activeInHierarchy());
+
+  for (RippleButton* b : panel->GetComponentsInChildren<RippleButton>()) {
+    engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
+    EXPECT_GE(r.width, 120) << b->gameObject().name();
+    EXPECT_GE(r.height, 120) << b->gameObject().name();
+  }
+  engine::RenderSystem::Get().RenderNow();
+  if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + c.name + ".png"));
+  }
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(problems_, "");
+}
+
+using Show = UIManagerSystem::ShowType;
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PanelLooksTest,
+    ::testing::Values(
+        LookCase{"Home", false, [](UIManagerSystem& ui) { return ui.Show<HomePanel>(Show::DissmissCurrent); }, 0.5f},
+        LookCase{"LevelList", false,
+                 [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   LevelPanelFlow::Of(ui).ShowProcessLevel(true);
+                   return ui.GetPanel<ProcessLevelsPopup>();
+                 },
+                 0.6f},
+        LookCase{"InLevel", true, [](UIManagerSystem& ui) -> Panel* {
+                   auto* p = ui.Show<IngamePanel>(Show::DissmissCurrent);
+                   p->InitData(0);
+                   return p;
+                 }, 0.2f},
+        LookCase{"ResultWin", true, [](UIManagerSystem& ui) -> Panel* {
+                   auto* p = ui.Show<ResultPanel>(Show::DissmissCurrent);
+                   p->InitData(true);
+                   return p;
+                 }, 3.6f},
+        LookCase{"ResultLoss", true, [](UIManagerSystem& ui) -> Panel* {
+                   auto* p = ui.Show<ResultPanel>(Show::DissmissCurrent);
+                   p->InitData(false);
+                   return p;
+                 }, 3.0f},
+        LookCase{"Immune", true, [](UIManagerSystem& ui) -> Panel* {
+                   LevelPanelFlow::Of(ui).ShowImmune();
+                   return ui.GetPanel<ImmuneLifePopup>();
+                 }, 0.5f},
+        LookCase{"Rate", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.ShowByName("RateMe", {}, Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"Announce", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   MetaPanelFlow::Of(ui).ShowAnnounceGift(SkinOffer{0, 2, true}, nullptr);
+                   return ui.GetPanel<AnnouncePopup>();
+                 }, 0.5f},
+        LookCase{"GachaSkin", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   MetaPanelFlow::Of(ui).ShowGachaSkinGift(SkinOffer{0, 3, true}, nullptr);
+                   return ui.GetPanel<GachaSkinPopup>();
+                 }, 0.5f},
+        LookCase{"Exhibit", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   MetaPanelFlow::Of(ui).ShowExhibitsGift(2, "exhibit_crown");
+                   return ui.GetPanel<ExhibitsPopup>();
+                 }, 0.5f},
+        LookCase{"Story", true, [](UIManagerSystem& ui) -> Panel* {
+                   MetaPanelFlow::Of(ui).ShowStoryPanel(false);
+                   return ui.GetPanel<StoryPanel>();
+                 }, 2.0f},
+        LookCase{"House", false, [](UIManagerSystem& ui) -> Panel* {
+                   LevelPanelFlow::Of(ui).ShowMyHouse(true);
+                   return ui.GetPanel<MyHousePanel>();
+                 }, 0.3f},
+        LookCase{"WorldMap", false, [](UIManagerSystem& ui) -> Panel* {
+                   return ui.Show<WorldMapPanel>(Show::DissmissCurrent);
+                 }, 0.3f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
