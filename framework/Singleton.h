@@ -184,6 +184,25 @@ class SingletonResourcesPrefabAlive : public SingletonResourcesPrefab<T> {
   bool KeepAlive() const override { return true; }
 };
 
+namespace Private {
+// Storage shared by the plain (non-component) kinds: never destroyed, so a read
+// during static teardown finds valid storage; a disposed object stays readable.
+template <class T>
+struct PlainStore {
+  static std::unique_ptr<T>& Stored() {
+    static auto* instance = new std::unique_ptr<T>();
+    return *instance;
+  }
+  // Drops `self` when it is the stored instance; false when it is not.
+  static bool Retire(const T* self, const std::string& kind) {
+    if (!Stored() || Stored().get() != self) return false;
+    Retired<T>().push_back(std::move(Stored()));
+    if (CoreLogOn()) CoreLog("[" + kind + "][" + ClassName<T>() + "] Destroyed.", Logs::Color::Green);
+    return true;
+  }
+};
+}  // namespace Private
+
 // A plain object, constructed on the first read and kept until Dispose.
 template <class T>
 class Singleton {
@@ -193,8 +212,7 @@ class Singleton {
   virtual void Dispose() {
     if (!Stored() || Stored().get() != static_cast<T*>(this)) return;
     OnDispose();
-    Private::Retired<T>().push_back(std::move(Stored()));
-    if (Private::CoreLogOn()) Private::CoreLog("[Singleton][" + Private::ClassName<T>() + "] Destroyed.", Logs::Color::Green);
+    Private::PlainStore<T>::Retire(static_cast<T*>(this), "Singleton");
   }
   // Run once when the instance is created.
   virtual void Initialize() {}
@@ -217,11 +235,7 @@ class Singleton {
   Singleton() = default;
 
  private:
-  // Never destroyed, so a read during static teardown finds valid storage.
-  static std::unique_ptr<T>& Stored() {
-    static auto* instance = new std::unique_ptr<T>();
-    return *instance;
-  }
+  static std::unique_ptr<T>& Stored() { return Private::PlainStore<T>::Stored(); }
 };
 
 // A data asset created empty on the first read.
@@ -230,13 +244,7 @@ class SingletonScriptable {
  public:
   virtual ~SingletonScriptable() = default;
 
-  virtual void Dispose() {
-    if (!Stored() || Stored().get() != static_cast<T*>(this)) return;
-    Private::Retired<T>().push_back(std::move(Stored()));
-    if (Private::CoreLogOn()) {
-      Private::CoreLog("[SingletonScriptable][" + Private::ClassName<T>() + "] Destroyed.", Logs::Color::Green);
-    }
-  }
+  virtual void Dispose() { Private::PlainStore<T>::Retire(static_cast<T*>(this), "SingletonScriptable"); }
   virtual void Initialize() {}
 
   static T* Instance() {
@@ -252,11 +260,7 @@ class SingletonScriptable {
   static bool Initialized() { return Stored() != nullptr; }
 
  private:
-  // Never destroyed, so a read during static teardown finds valid storage.
-  static std::unique_ptr<T>& Stored() {
-    static auto* instance = new std::unique_ptr<T>();
-    return *instance;
-  }
+  static std::unique_ptr<T>& Stored() { return Private::PlainStore<T>::Stored(); }
 };
 
 // A data asset read from "Scriptable/<Class>/<Class>" (T registered with
@@ -266,14 +270,7 @@ class SingletonResourcesScriptable {
  public:
   virtual ~SingletonResourcesScriptable() = default;
 
-  virtual void Dispose() {
-    if (!Stored() || Stored().get() != static_cast<T*>(this)) return;
-    Private::Retired<T>().push_back(std::move(Stored()));
-    if (Private::CoreLogOn()) {
-      Private::CoreLog("[SingletonResourcesScriptable][" + Private::ClassName<T>() + "] Destroyed.",
-                       Logs::Color::Green);
-    }
-  }
+  virtual void Dispose() { Private::PlainStore<T>::Retire(static_cast<T*>(this), "SingletonResourcesScriptable"); }
   virtual void Initialize() {}
   virtual void Preload() {}
 
@@ -303,11 +300,7 @@ class SingletonResourcesScriptable {
   static bool Initialized() { return Stored() != nullptr; }
 
  private:
-  // Never destroyed, so a read during static teardown finds valid storage.
-  static std::unique_ptr<T>& Stored() {
-    static auto* instance = new std::unique_ptr<T>();
-    return *instance;
-  }
+  static std::unique_ptr<T>& Stored() { return Private::PlainStore<T>::Stored(); }
 };
 
 }  // namespace Zeph

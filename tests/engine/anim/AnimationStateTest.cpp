@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/LogCapture.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,17 +19,7 @@ using namespace engine;
 
 namespace {
 
-struct LogCapture {
-  LogCapture() {
-    token = Log::AddListener([this](LogType, const std::string& m, const std::string&) { lines.push_back(m); });
-  }
-  ~LogCapture() { Log::RemoveListener(token); }
-  bool Has(const std::string& part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
-  }
-  int token;
-  std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 // A state on the hero figure (or the small test box) with every notification logged.
 class AnimationStateTest : public ::testing::Test {
@@ -121,7 +113,7 @@ TEST_F(AnimationStateTest, UnknownNamesAndBadTracksAreLoggedAndIgnored) {
   auto walk = state->SetAnimation(0, "walk", true);
   LogCapture logs;
   EXPECT_EQ(state->SetAnimation(0, "fly", true), nullptr);
-  EXPECT_TRUE(logs.Has("Animation not found: 'fly'"));
+  EXPECT_TRUE(logs.Contains("Animation not found: 'fly'"));
   EXPECT_EQ(state->AddAnimation(0, "Walk", true, 0), nullptr);  // names are case-sensitive
   EXPECT_EQ(state->SetAnimation(-1, "walk", true), nullptr);
   EXPECT_EQ(state->SetAnimation(1000, "walk", true), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/LogCapture.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -27,17 +29,7 @@ ComponentType<TintProbe> kTintProbe("TintProbe", [](auto& f) {
   f("alpha", &TintProbe::alpha);
 });
 
-struct LogCapture {
-  LogCapture() {
-    token = Log::AddListener([this](LogType, const std::string& m, const std::string&) { lines.push_back(m); });
-  }
-  ~LogCapture() { Log::RemoveListener(token); }
-  bool Has(const std::string& part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
-  }
-  int token;
-  std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 constexpr float kFrame = 0.0625f;
 
@@ -87,8 +79,8 @@ TEST_F(ClipAnimationTest, PlaysPositionRotationColourFieldsAndChildFlags) {
   anim->Finished += [&](const std::string& s) { finished.push_back(s); };
   LogCapture logs;
   ASSERT_TRUE(anim->Play("AnimTrigger"));
-  EXPECT_TRUE(logs.Has("'Nowhere', which is not a child"));
-  EXPECT_TRUE(logs.Has("'TintProbe.size'"));
+  EXPECT_TRUE(logs.Contains("'Nowhere', which is not a child"));
+  EXPECT_TRUE(logs.Contains("'TintProbe.size'"));
   EXPECT_TRUE(anim->isPlaying());
   EXPECT_TRUE(anim->IsPlaying("AnimTrigger"));
   Seconds(0.25f);
@@ -112,7 +104,7 @@ TEST_F(ClipAnimationTest, UnknownStateIsLoggedAndChangesNothing) {
   Seconds(0.125f);
   LogCapture logs;
   EXPECT_FALSE(anim->Play("Open"));
-  EXPECT_TRUE(logs.Has("no animation state 'Open'"));
+  EXPECT_TRUE(logs.Contains("no animation state 'Open'"));
   EXPECT_TRUE(anim->IsPlaying("AnimTrigger"));
   EXPECT_FALSE(anim->Play(""));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/LogCapture.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -20,17 +22,7 @@ using namespace engine;
 
 namespace {
 
-struct LogCapture {
-  LogCapture() {
-    token = Log::AddListener([this](LogType, const std::string& m, const std::string&) { lines.push_back(m); });
-  }
-  ~LogCapture() { Log::RemoveListener(token); }
-  bool Has(const std::string& part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
-  }
-  int token;
-  std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 // A copy: poses are values made afresh by each CurrentPose().
 std::optional<SkeletonPart> PartOf(const std::vector<SkeletonPart>& pose, const std::string& slot) {
@@ -59,7 +51,7 @@ TEST_F(SkeletonTest, HeroFigureHasItsAnimationsEventsAndSkins) {
   LogCapture logs;
   auto hero = SkeletonData::Load("hero");
   ASSERT_TRUE(hero);
-  EXPECT_TRUE(logs.lines.empty()) << logs.lines.front();
+  EXPECT_TRUE(logs.empty()) << logs.lines().front().text;
   struct Expect {
     const char* name;
     float length;
@@ -142,7 +134,7 @@ TEST_F(SkeletonTest, SkinsRecolourAndSwapPartsByName) {
 
   LogCapture logs;
   EXPECT_FALSE(s.SetSkin("Skin99"));
-  EXPECT_TRUE(logs.Has("skin not found: Skin99"));
+  EXPECT_TRUE(logs.Contains("skin not found: Skin99"));
   EXPECT_EQ(s.skinName(), "Skin1");
   EXPECT_TRUE(s.SetSkin(""));
   EXPECT_EQ(PartOf(s.CurrentPose(), "hair")->shape, "box");
@@ -163,9 +155,9 @@ TEST_F(SkeletonTest, MissingAndBrokenFilesGiveNothingWithALogLine) {
   UseTestData();
   LogCapture logs;
   EXPECT_EQ(SkeletonData::Load("nobody"), nullptr);
-  EXPECT_TRUE(logs.Has("Skeleton data not found: skeletons/nobody.json"));
+  EXPECT_TRUE(logs.Contains("Skeleton data not found: skeletons/nobody.json"));
   EXPECT_EQ(SkeletonData::Load("broken"), nullptr);
-  EXPECT_TRUE(logs.Has("not valid JSON"));
+  EXPECT_TRUE(logs.Contains("not valid JSON"));
   EXPECT_EQ(SkeletonData::Load("../skeletons/box"), nullptr);
   EXPECT_EQ(SkeletonData::Parse(json::array(), "inline"), nullptr);
 }
@@ -190,7 +182,7 @@ TEST_F(SkeletonTest, PartlyBrokenFileKeepsWhatIsSound) {
   for (const char* warning : {"parent 'missing'", "named twice", "unknown shape 'star'", "'width' is not a number",
                               "bone 'nowhere' does not exist", "part 'ghost' is defined nowhere",
                               "unknown curve 'Wobbly'", "bone 'nobody'", "without a name"})
-    EXPECT_TRUE(logs.Has(warning)) << warning;
+    EXPECT_TRUE(logs.Contains(warning)) << warning;
   // It still poses and plays.
   Skeleton s(data);
   AnimationState state(data);
@@ -236,7 +228,7 @@ TEST_F(SkeletonTest, ComponentPlaysFromATemplateAndSwapsData) {
   LogCapture logs;
   anim->skeletonDataAsset.name = "nobody";
   EXPECT_FALSE(anim->Initialize(true));
-  EXPECT_TRUE(logs.Has("could not be loaded"));
+  EXPECT_TRUE(logs.Contains("could not be loaded"));
   EXPECT_FALSE(anim->valid());
   EXPECT_TRUE(anim->CurrentPose().empty());
   Runtime::Get().RunFrames(3);  // an empty figure is harmless

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/LogCapture.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,19 +36,7 @@ class TweenTest : public ::testing::Test {
   Transform* t = nullptr;
 };
 
-struct LogCapture {
-  LogCapture() {
-    token = Log::AddListener([this](LogType, const std::string& m, const std::string&) { lines.push_back(m); });
-  }
-  ~LogCapture() { Log::RemoveListener(token); }
-  bool Has(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  int token;
-  std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 }  // namespace
 
@@ -294,7 +284,7 @@ TEST_F(TweenTest, FromJumpsNowAndReturns) {
 
   LogCapture logs;
   Tween::Scale(t, 1, 0.5f).From(2.0f);  // a float for a vector tween
-  EXPECT_TRUE(logs.Has("From(value) ignored"));
+  EXPECT_TRUE(logs.Contains("From(value) ignored"));
 }
 
 TEST_F(TweenTest, TweensCreatedInsideCallbacksStartNextFrame) {
@@ -378,7 +368,7 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheTweenGoesOn) {
       .OnUpdate([] { throw std::runtime_error("bad update"); })
       .OnComplete([&] { ++completes; });
   Seconds(0.25f);
-  EXPECT_TRUE(logs.Has("bad update"));
+  EXPECT_TRUE(logs.Contains("bad update"));
   EXPECT_EQ(completes, 1);
 }
 
@@ -386,7 +376,7 @@ TEST_F(TweenTest, MissingTransformAndDeadHandlesAreHarmless) {
   LogCapture logs;
   Tween none = Tween::Move(nullptr, {1, 1, 0}, 1).SetEase(Ease::InBack).OnComplete([] { FAIL(); });
   EXPECT_FALSE(none);
-  EXPECT_TRUE(logs.Has("missing transform"));
+  EXPECT_TRUE(logs.Contains("missing transform"));
   none.Kill();
   none.Complete();
   EXPECT_FALSE(none.IsActive());

@@ -21,25 +21,6 @@ namespace fs = std::filesystem;
 
 namespace leveltest {
 
-LogCapture::LogCapture() {
-  token_ = engine::Log::AddListener([this](engine::LogType, const std::string& m, const std::string&) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(m);
-  });
-}
-LogCapture::~LogCapture() { engine::Log::RemoveListener(token_); }
-bool LogCapture::Contains(const std::string& part) const { return CountContaining(part) > 0; }
-int LogCapture::CountContaining(const std::string& part) const {
-  std::lock_guard lock(mutex_);
-  int n = 0;
-  for (const auto& l : lines_)
-    if (l.find(part) != std::string::npos) ++n;
-  return n;
-}
-void LogCapture::Clear() {
-  std::lock_guard lock(mutex_);
-  lines_.clear();
-}
 
 namespace {
 

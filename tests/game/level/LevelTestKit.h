@@ -4,6 +4,8 @@
 // asks of the rest of the game, and recorders of the events it sends.
 #pragma once
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -25,19 +27,7 @@
 namespace leveltest {
 
 // Every engine log line written while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  bool Contains(const std::string& part) const;
-  int CountContaining(const std::string& part) const;
-  void Clear();
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-  int token_ = 0;
-};
+using testsupport::LogCapture;
 
 // Payloads of one event kind, with the unscaled time each arrived at.
 template <class T>

@@ -17,6 +17,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
@@ -28,51 +29,7 @@
 
 namespace statetest {
 
-class LogCapture {
- public:
-  struct Line {
-    engine::LogType type;
-    std::string text;
-  };
-  LogCapture() {
-    token_ = engine::Log::AddListener([this](engine::LogType t, const std::string& m, const std::string&) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back({t, m});
-    });
-  }
-  ~LogCapture() { engine::Log::RemoveListener(token_); }
-  std::vector<Line> lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (auto& l : lines())
-      if (l.text == text) ++n;
-    return n;
-  }
-  bool Contains(const std::string& part) const {
-    for (auto& l : lines())
-      if (l.text.find(part) != std::string::npos) return true;
-    return false;
-  }
-  // Warnings and errors, one per line, for failure messages.
-  std::string Problems() const {
-    std::string out;
-    for (auto& l : lines())
-      if (l.type != engine::LogType::Log) out += l.text + "\n";
-    return out;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<Line> lines_;
-  int token_ = 0;
-};
+using testsupport::LogCapture;
 
 // 2026-01-10 12:00:00 UTC.
 constexpr int64_t kNow = 1768046400;
