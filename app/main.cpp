@@ -1,7 +1,12 @@
 // pinworks: the game's executable, windowed or headless.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -15,6 +20,12 @@
 // The system's D-Bus library keeps a buffer for the life of the process once SDL's video
 // driver has talked to it; not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+// Ctrl-C or a stop request ends the loop normally, so the player's records are saved.
+std::atomic<bool> gStop{false};
+void OnStopSignal(int) { gStop = true; }
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options opt = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -65,7 +76,16 @@ int main(int argc, char** argv) {
   if (window.isOpen()) {
     frame = window.Run(opt.frames);
   } else {
-    while (!rt.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    // Without a frame count a headless game runs at its frame rate instead of spinning.
+    bool paced = opt.frames < 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!gStop && !rt.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
+      if (paced) {
+        next += std::chrono::microseconds(1000000 / std::max(1, rt.targetFrameRate));
+        std::this_thread::sleep_until(next);
+      }
       // Only the last frame is drawn when a screenshot is wanted.
       if (!opt.screenshot.empty() && frame + 1 == opt.frames) renderer.RequestFrame();
       rt.Frame();

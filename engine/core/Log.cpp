@@ -16,7 +16,10 @@ struct LogState {
   std::vector<std::pair<int, Log::Listener>> listeners;
   int nextToken = 1;
   bool echo = true;
-  bool quietInfo = std::getenv("PINWORKS_LOG_QUIET") != nullptr;
+  bool quietInfo = [] {
+    const char* q = std::getenv("PINWORKS_LOG_QUIET");
+    return q && *q && std::string(q) != "0";
+  }();
   std::ofstream file;
   int depth = 0;  // a listener that logs must not recurse forever
 };
