@@ -1,10 +1,12 @@
 // One whole round of the game, headless, as a player makes it: the home scene's play
-// button tapped, the level list starting level 1 by itself, the entrance, the level won,
+// button tapped, the level list starting level 1 by itself, the entrance, the gate pin
+// tapped, the level won,
 // the result screen, its next button tapped, level 2 started, and the saved record.
 #include <gtest/gtest.h>
 
 #include "engine/io/Prefs.h"
 #include "engine/core/Camera.h"
+#include "engine/physics/WorldPointer.h"
 #include "game/level/HeroCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/level/screens/IngamePanel.h"
@@ -55,13 +57,15 @@ TEST_F(PlayThroughTest, FromThePlayButtonThroughLevelOneToTheNextLevel) {
   ASSERT_EQ(ui()->Top(), bars);
   EXPECT_EQ(bars->topPanel->txtLevel->text, "Level 1");
 
-  // The hero walks in; then the pins are pulled and the princess is rescued.
+  // The hero walks in and the camera settles; the player pulls the gate pin, which
+  // sends the hero on; the (stand-in) hero reaches the princess.
+  Recorder<EventKey::MovePlayer> sent;
   ASSERT_TRUE(rt().RunUntil([&] { return !entered.empty(); }, 600));
-  for (int i = 0; i < m->ActiveRequired(); ++i) {
-    EventKey::ActiveObject a;
-    a.Active = true;
-    Zeph::EventDispatcher::Instance()->Dispatch(a);
-  }
+  rt().RunSeconds(1.5f);
+  ASSERT_EQ(m->ActiveRequired(), 1);
+  engine::WorldPointer::QueueTap({0.25f, -2});
+  rt().Frame();
+  ASSERT_EQ(sent.size(), 1u);
   EventKey::EffectToObject rescue;
   rescue.Type = Condition::Princess;
   rescue.Interactive = Interactive::Rescure;
