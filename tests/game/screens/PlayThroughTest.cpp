@@ -1,7 +1,7 @@
 // One whole round of the game, headless, as a player makes it: the home scene's play
 // button tapped, the level list starting level 1 by itself, the entrance, the gate pin
-// tapped, the level won,
-// the result screen, its next button tapped, level 2 started, and the saved record.
+// tapped, the level won, the result screen, its next button tapped, level 2 started,
+// and the saved record.
 #include <gtest/gtest.h>
 
 #include "engine/io/Prefs.h"
