@@ -1,26 +1,17 @@
-// Fixture of the meta-game screen tests: the level fixture (scratch assets with the
-// stand-in hero and princess) with every screen wired in as the game wires them, the
-// real input lock, quick ad answers, fresh service singletons and a tap helper.
+// Fixture of the meta-game screen tests: the shared screen fixture with every screen
+// wired in as the game wires them, and the meta-game's badge nodes unloaded between tests.
 #pragma once
 
-#include <string>
-
-#include "engine/core/SceneObject.h"
-#include "game/state/UIManagerSystem.h"
-#include "tests/game/level/LevelTestKit.h"
+#include "tests/game/level/screens/ScreenTestKit.h"
 
 namespace screenstest {
 
-class ScreensTest : public leveltest::LevelTest {
+class ScreensTest : public screentest::UiFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
+  void RegisterScreens() override;
 
-  UIManagerSystem* ui() { return UIManagerSystem::Instance(); }
-  double Now() const;
-  void RunTo(double from, double seconds);
-  // A finger's tap in the middle of a UI element.
-  void Tap(engine::Component* element);
   template <class P>
   P* Loaded() {
     for (Panel* p : ui()->Panels())

@@ -39,13 +39,13 @@ void ResetServices() {
 
 void TestGiftMeter::UpdateData() { updates.push_back(engine::Time::unscaledTimeAsDouble()); }
 
-void ScreenTest::SetUp() {
+void UiFixture::SetUp() {
   LevelTest::SetUp();
   ResetServices();
   rt().SetFrameDelta(1.0f / 60.0f);
   Zeph::Networks::SetReachabilityProbe([] { return engine::Device::networkReachable(); });
   GameUIHooks::Install();
-  LevelScreens::Register();
+  RegisterScreens();
   // The decision locks the game's real input, as in play.
   LevelHooks::Get().SetInputLock = [this](bool on) {
     hooks.locked = on;
@@ -54,12 +54,9 @@ void ScreenTest::SetUp() {
   };
   engine::AdNetwork::Get().settings.loadDelay = 0.1f;
   engine::AdNetwork::Get().settings.showSeconds = 1.0f;
-  BuildLevelScene();
-  ui();
-  rt().Frame();
 }
 
-void ScreenTest::TearDown() {
+void UiFixture::TearDown() {
   engine::Tween::KillAll(false);
   engine::Runtime::Shutdown();
   ResetServices();
@@ -68,24 +65,33 @@ void ScreenTest::TearDown() {
   LevelTest::TearDown();
 }
 
-double ScreenTest::Now() const { return engine::Time::unscaledTimeAsDouble(); }
+double UiFixture::Now() const { return engine::Time::unscaledTimeAsDouble(); }
 
-void ScreenTest::RunTo(double from, double seconds) {
+void UiFixture::RunTo(double from, double seconds) {
   while (Now() < from + seconds - 1e-6) rt().Frame();
 }
 
-void ScreenTest::Tap(engine::Component* element) {
+void UiFixture::Tap(engine::Component* element) {
   ASSERT_TRUE(element);
   Tap(&element->gameObject());
 }
 
-void ScreenTest::Tap(engine::SceneObject* element) {
+void UiFixture::Tap(engine::SceneObject* element) {
   ASSERT_TRUE(element);
   rt().Frame();  // layout settles first
   engine::Rect r = engine::RectOf(*element).ScreenRect();
   engine::Input::QueueTap({r.x + r.width / 2, r.y + r.height / 2});
   rt().RunFrames(3);
 }
+
+void ScreenTest::SetUp() {
+  UiFixture::SetUp();
+  BuildLevelScene();
+  ui();
+  rt().Frame();
+}
+
+void ScreenTest::RegisterScreens() { LevelScreens::Register(); }
 
 bool ScreenTest::Answers(const RippleButton* button) {
   return button && button->isActiveAndEnabled() && button->interactable && !UIManagerSystem::IsLock();

@@ -25,14 +25,17 @@ class TestGiftMeter : public engine::Component, public IGiftMeter {
   void UpdateData() override;
 };
 
-class ScreenTest : public leveltest::LevelTest {
+// What every screen test shares: the level fixture with the screens wired in as the
+// game wires them (RegisterScreens), the real input lock, quick ad answers, fresh
+// service singletons, and time and tap helpers.
+class UiFixture : public leveltest::LevelTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Installs the screens under test (before the input lock is taken over).
+  virtual void RegisterScreens() = 0;
 
   UIManagerSystem* ui() { return UIManagerSystem::Instance(); }
-  LevelPanelFlow& flow() { return LevelPanelFlow::Of(*ui()); }
-  LevelManager* manager() { return LevelManager::Instance(); }
   double Now() const;
   // Steps frames until `seconds` of unscaled time have passed since `from`.
   void RunTo(double from, double seconds);
@@ -40,6 +43,15 @@ class ScreenTest : public leveltest::LevelTest {
   // A tap in the middle of a UI element, as a finger makes it (two frames).
   void Tap(engine::Component* element);
   void Tap(engine::SceneObject* element);
+};
+
+class ScreenTest : public UiFixture {
+ protected:
+  void SetUp() override;
+  void RegisterScreens() override;
+
+  LevelPanelFlow& flow() { return LevelPanelFlow::Of(*ui()); }
+  LevelManager* manager() { return LevelManager::Instance(); }
   // Whether a tap on the button would fire now.
   static bool Answers(const RippleButton* button);
 
