@@ -88,7 +88,8 @@ class IExplosion {
   virtual void OnExplosion(engine::Vec2 posBlast) = 0;
 };
 
-// Lookups on the touched body. Something without a rigid body offers nothing.
+// Lookups on the touched object: the touched body's object, or the collider's own
+// object when it has no body.
 namespace Contact {
 
 template <class I>
@@ -97,17 +98,20 @@ I* Find(const engine::Rigidbody2D* body) {
   return body->gameObject().GetComponent<I>();
 }
 
-// The body the touched collider is attached to.
+// The body the touched collider is attached to; a collider without a body (a wall)
+// answers for itself.
 template <class I>
 I* Find(const engine::Collider2D* collider) {
   if (!collider || !collider->IsAlive()) return nullptr;
-  return Find<I>(collider->attachedRigidbody());
+  if (const engine::Rigidbody2D* body = collider->attachedRigidbody()) return Find<I>(body);
+  return collider->gameObject().GetComponent<I>();
 }
 
 // The other side of a collision.
 template <class I>
 I* Find(const engine::Collision2D& collision) {
-  return Find<I>(collision.rigidbody.get());
+  if (collision.rigidbody) return Find<I>(collision.rigidbody.get());
+  return Find<I>(collision.collider.get());
 }
 
 }  // namespace Contact

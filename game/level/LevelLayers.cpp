@@ -5,9 +5,9 @@
 
 namespace {
 
-// Named when the library loads, before any template asks for the layer by name.
+// Named when the library loads, before any template asks for a layer by name.
 const bool kNamed = [] {
-  engine::Layers::Set(LevelLayers::ForBarCollision, LevelLayers::ForBarCollisionName);
+  LevelLayers::NameLayers();
   return true;
 }();
 
@@ -15,9 +15,13 @@ const bool kNamed = [] {
 
 namespace LevelLayers {
 
+void NameLayers() {
+  for (const NamedLayer& l : kTable) engine::Layers::Set(l.layer, l.name);
+}
+
 int ForBarCollisionMask() {
   (void)kNamed;
-  return 1 << ForBarCollision;
+  return Mask(ForBarCollision);
 }
 
 void KeepBlockCollidersApart() {

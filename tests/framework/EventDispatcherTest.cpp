@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/EventDispatcher.h"
 #include "framework/EventKey.h"
+#include "framework/Subscriptions.h"
 
 using namespace engine;
 using Zeph::EventDispatcher;
@@ -313,4 +314,29 @@ TEST_F(EventDispatcherTest, PayloadsCarryTheirFieldsInOrder) {
   d().Dispatch(outcome);
   d().Dispatch(active);
   EXPECT_EQ(seen, (std::vector<std::string>{"2/1", "Chest+"}));
+}
+
+// A holder removes what it registered when it goes, and Clear removes it early.
+TEST_F(EventDispatcherTest, SubscriptionsEndWithTheirHolder) {
+  Listener a{"A"};
+  {
+    Zeph::Subscriptions subs;
+    subs.Add<EventKey::StartNewLevel>(&a, &Listener::OnLevel);
+    subs.Add<EventKey::StartNewLevel>(CallbackId::Keyed("k"), [] { gCalls.push_back("K"); });
+    EXPECT_EQ(d().ListenerCount<EventKey::StartNewLevel>(), 2u);
+    d().Dispatch(EventKey::StartNewLevel{3});
+    EXPECT_EQ(Calls(), "A:3 K");
+  }
+  EXPECT_EQ(d().ListenerCount<EventKey::StartNewLevel>(), 0u);
+
+  Zeph::Subscriptions subs;
+  subs.Add<EventKey::StartNewLevel>(&a, &Listener::OnLevelBare);
+  subs.Clear();
+  EXPECT_TRUE(subs.empty());
+  EXPECT_EQ(d().ListenerCount<EventKey::StartNewLevel>(), 0u);
+  // With the dispatcher gone, clearing must not create it again.
+  subs.Add<EventKey::StartNewLevel>(&a, &Listener::OnLevelBare);
+  d().Dispose();
+  subs.Clear();
+  EXPECT_FALSE(EventDispatcher::Initialized());
 }

@@ -158,14 +158,14 @@ TEST_F(ObjectInGameTest, ContactInterfacesAreFoundOnTheTouchedBody) {
   engine::SceneObject* part = engine::SceneObject::Create("Part", &target->transform());
   auto* partCollider = part->AddComponent<engine::BoxCollider2D>();
   engine::SceneObject* loose = engine::SceneObject::Create("Loose");
-  loose->AddComponent<TestTarget>();
+  auto* wall = loose->AddComponent<TestTarget>();
   auto* looseCollider = loose->AddComponent<engine::BoxCollider2D>();
 
   EXPECT_EQ(Contact::Find<IHit>(body), static_cast<IHit*>(t));
   EXPECT_EQ(Contact::Find<ICollision>(partCollider), static_cast<ICollision*>(t));
   EXPECT_EQ(Contact::Find<IBurn>(body), nullptr);
-  // No rigid body: nothing to call.
-  EXPECT_EQ(Contact::Find<IHit>(looseCollider), nullptr);
+  // No rigid body: the collider's own object answers (walls rely on it).
+  EXPECT_EQ(Contact::Find<IHit>(looseCollider), static_cast<IHit*>(wall));
   EXPECT_EQ(Contact::Find<IHit>(static_cast<engine::Rigidbody2D*>(nullptr)), nullptr);
 }
 
