@@ -131,7 +131,9 @@ void ObjectInGame::WritePart(JsonNode& record, engine::Transform& part, const st
   engine::Vec3 scale = part.localScale();
   record.Set(posX + suffix, F(pos.x));
   record.Set(posY + suffix, F(pos.y));
-  record.Set(rotation + suffix, F(part.eulerAngles().z));
+  // The local angle, the one a load applies: a world angle read back under a rotated
+  // parent would add the parent's rotation once more on every round trip.
+  record.Set(rotation + suffix, F(part.localEulerAngles().z));
   record.Set(scaleX + suffix, F(scale.x));
   record.Set(scaleY + suffix, F(scale.y));
 }

@@ -65,7 +65,8 @@ class ObjectInGame : public engine::Component, public ICollision2D {
  protected:
   // Parses a record text; an error line (with the object's name) when it is not an object.
   JsonNode ParseRecord(const std::string& data) const;
-  // Placement keys of a part: world position (x, y, 0), local rotation (0, 0, z), local scale (x, y, 1).
+  // Placement keys of a part: world position (x, y, 0), local rotation (0, 0, z), local scale (x, y, 1),
+  // written as they are applied.
   static void WritePart(JsonNode& record, engine::Transform& part, const std::string& suffix, const char* posX,
                         const char* posY, const char* rotation, const char* scaleX, const char* scaleY);
   static void ReadPart(const JsonNode& record, engine::Transform& part, const char* posX, const char* posY,

@@ -38,6 +38,9 @@ void Rope::InitRopeMove(ObjectInGame* objectHero) {
 }
 
 void Rope::Cut(engine::Vec2 point) {
+  // A hint step on a rope the player has already cut must neither hang a second free
+  // end nor count the activation again.
+  if (isCut) return;
   isCut = true;
   engine::SceneObject* end = engine::SceneObject::Create("RopeEnd");
   auto* body = end->AddComponent<engine::Rigidbody2D>();
@@ -78,29 +81,28 @@ void Rope::Update() {
 }
 
 void Rope::SwipeTest() {
-  engine::Vec2 a = transform().position();
   engine::Transform* end = pointDrag.get();
   if (!end) return;
-  engine::Vec2 b = end->position();
   engine::Vec2 m = engine::WorldPointer::position();
-  engine::Vec2 l = lastMouse;
-  if (m == l) return;
-  // An upright rope or a swipe without sideways movement has no slope to cross with.
-  if (b.x != a.x && m.x != l.x) {
-    float k1 = (b.y - a.y) / (b.x - a.x);
-    float k2 = (m.y - l.y) / (m.x - l.x);
-    if (k1 != k2) {
-      float c1 = b.y - k1 * b.x;
-      float c2 = m.y - k2 * m.x;
-      float x = (c2 - c1) / (k1 - k2);
-      engine::Vec2 cross{x, c1 + k1 * x};
-      bool onRopeSide = (cross - a).normalized().x * (b - a).normalized().x > 0;
-      bool beforeEnd = (b - a).magnitude() > (cross - a).magnitude();
-      bool withinSwipe = (m - l).magnitude() > (cross - l).magnitude();
-      if (onRopeSide && beforeEnd && withinSwipe) Cut(cross);
-    }
-  }
+  if (m == lastMouse) return;
+  engine::Vec2 cross;
+  if (SwipeCrosses(transform().position(), end->position(), lastMouse, m, &cross)) Cut(cross);
   lastMouse = m;
+}
+
+bool Rope::SwipeCrosses(engine::Vec2 a, engine::Vec2 b, engine::Vec2 l, engine::Vec2 m, engine::Vec2* at) {
+  // Segments a-b (the rope) and l-m (this frame's swipe), in parametric form, so an
+  // upright rope or an upright swipe crosses like any other.
+  engine::Vec2 r = b - a, s = m - l;
+  float denom = r.x * s.y - r.y * s.x;
+  if (denom == 0) return false;  // parallel (or a rope of no length): nothing to cross
+  engine::Vec2 q = l - a;
+  float t = (q.x * s.y - q.y * s.x) / denom;  // along the rope, 0 at its anchor
+  float u = (q.x * r.y - q.y * r.x) / denom;  // along the swipe, 0 at the last position
+  // Strictly between the anchor and the drag point; anywhere on the swipe.
+  if (!(t > 0 && t < 1 && u >= 0 && u <= 1)) return false;
+  if (at) *at = a + r * t;
+  return true;
 }
 
 static engine::ComponentType<Rope> kRope("Rope", [](auto& f) {

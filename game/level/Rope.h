@@ -29,13 +29,16 @@ class Rope : public engine::Component {
   void Initialized(ObjectInGameRope* rope);
   // A rope of the hero's entrance or exit: the line ends at the hero's drag point.
   void InitRopeMove(ObjectInGame* objectHero);
-  // Cuts the rope at a world point: its joint then holds a new free end.
+  // Cuts the rope at a world point: its joint then holds a new free end. A cut rope stays cut.
   void Cut(engine::Vec2 point);
 
   // Point 0 at the rope's own position, point 1 at the drag point.
   void DrawLine();
 
   void Update() override;
+
+  // Whether the swipe l→m crosses the rope a→b between its two ends; where, in `at`.
+  static bool SwipeCrosses(engine::Vec2 a, engine::Vec2 b, engine::Vec2 l, engine::Vec2 m, engine::Vec2* at);
 
  private:
   void SwipeTest();
