@@ -10,6 +10,8 @@
 #include "game/level/screens/LevelPanelFlow.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/MetaPanels.h"
+#include "game/screens/story/StoryManager.h"
+#include "game/screens/worldmap/WorldMap.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
 #include "game/state/StateHooks.h"
@@ -105,4 +107,6 @@ void GameScreens::BuildHome() {
   for (engine::SceneObject* cam : engine::FindObjectsWithTag("MainCamera"))
     if (cam->name() == kPlainCameraName && !cam->GetComponent<HeroCamera>()) cam->SetActive(false);
   ui->Show<HomePanel>(Show::DissmissCurrent);
+  // Kept for the run: at its start it plays the opening on a first run, else the home stays.
+  StoryManager::Instance();
 }

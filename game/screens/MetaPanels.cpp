@@ -18,18 +18,10 @@ engine::ComponentType<ExhibitsPopup> kExhibitsPopup("ExhibitsPopup", [](auto& f)
   f("buttonGetIt", &ExhibitsPopup::buttonGetIt);
   f("buttonLoseIt", &ExhibitsPopup::buttonLoseIt);
 });
-engine::ComponentType<StoryPanel> kStoryPanel("StoryPanel", [](auto& f) {
-  f.template Base<Panel>();
-  f("skipButton", &StoryPanel::skipButton);
-});
 engine::ComponentType<MyHousePanel> kMyHousePanel("MyHousePanel", [](auto& f) {
   f.template Base<Panel>();
   f("buttonBack", &MyHousePanel::buttonBack);
   f("controls", &MyHousePanel::controls);
-});
-engine::ComponentType<WorldMapPanel> kWorldMapPanel("WorldMapPanel", [](auto& f) {
-  f.template Base<Panel>();
-  f("buttonBack", &WorldMapPanel::buttonBack);
 });
 engine::ComponentType<RateMe> kRateMe("RateMe", [](auto& f) {
   f.template Base<Popup>();
@@ -72,37 +64,6 @@ void ExhibitsPopup::InitData(int id, const std::string& sprite) {
   engine::Tween::Scale(&image->transform(), 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
-// ---------------------------------------------------------------- StoryPanel
-
-void StoryPanel::Start() {
-  if (RippleButton* b = skipButton.get()) b->onClick.AddListener(this, &StoryPanel::Skip);
-}
-
-void StoryPanel::OnDestroy() {
-  if (RippleButton* b = skipButton.get()) b->onClick.RemoveListener(this, &StoryPanel::Skip);
-}
-
-void StoryPanel::InitData(bool isSkipAd) {
-  skipByAd = isSkipAd;
-  if (RippleButton* b = skipButton.get()) b->gameObject().SetActive(false);
-  engine::Ref<StoryPanel> self(this);
-  showSkip_.Kill();
-  showSkip_ = engine::Tween::DelayedCall(SkipDelay, [self] {
-    StoryPanel* p = self.get();
-    if (RippleButton* b = p ? p->skipButton.get() : nullptr) b->gameObject().SetActive(true);
-  }, true).SetLink(this);
-}
-
-void StoryPanel::Skip() {
-  Tracking::Instance()->ButtonPressed(ScreenID::story_screen, skipByAd ? ButtonID::skip_ad_btn : ButtonID::skip_btn);
-  engine::Ref<StoryPanel> self(this);
-  auto close = [self] {
-    if (StoryPanel* p = self.get()) p->Hide({});
-  };
-  if (skipByAd) Mediation::Instance()->ShowInterstitial("SkipStory", close, close);
-  else close();
-}
-
 // ---------------------------------------------------------------- MyHousePanel
 
 void MyHousePanel::Start() {
@@ -141,33 +102,6 @@ void MyHousePanel::ShowStoryHouse() {
       if (engine::SceneObject* c = p->controls.get()) c->SetActive(true);
     StartUnlockedLevel();
   }, true).SetLink(this);
-}
-
-// ---------------------------------------------------------------- WorldMapPanel
-
-void WorldMapPanel::Start() {
-  if (RippleButton* b = buttonBack.get()) b->onClick.AddListener(this, &WorldMapPanel::OnClose);
-}
-
-void WorldMapPanel::OnDestroy() {
-  if (RippleButton* b = buttonBack.get()) b->onClick.RemoveListener(this, &WorldMapPanel::OnClose);
-}
-
-void WorldMapPanel::ShowStoryWorldMap() {
-  isStory = true;
-  if (RippleButton* b = buttonBack.get()) b->gameObject().SetActive(false);
-  engine::Ref<WorldMapPanel> self(this);
-  engine::Tween::DelayedCall(StoryLoadDelay, [self] {
-    StartUnlockedLevel();
-    if (WorldMapPanel* p = self.get()) p->Panel::Hide({});
-  }, true).SetLink(this);
-}
-
-void WorldMapPanel::OnClose() {
-  Panel::Hide({});
-  ShowHome();
-  Tracking::Instance()->ButtonPressed(ScreenID::worldmap_screen, ButtonID::back_btn);
-  Events().Dispatch(EventKey::TurnOff{});
 }
 
 // ---------------------------------------------------------------- RateMe

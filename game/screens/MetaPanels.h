@@ -1,7 +1,7 @@
 // Screens of the meta-game that the panel manager opens for level play and for the
-// story check: the exhibit offer, the story panel, the player's house, the world map
-// and the rating popup. Each does what the level flow relies on; the house, map and
-// story contents themselves come later.
+// story check: the exhibit offer, the player's house and the rating popup. Each does
+// what the level flow relies on; the house contents themselves come later. The story
+// panel and the world map live in story/ and worldmap/.
 #pragma once
 
 #include <any>
@@ -33,24 +33,6 @@ class ExhibitsPopup : public Popup {
   void HideNoData() { Hide({}); }
 };
 
-class StoryPanel : public Panel {
- public:
-  static constexpr float SkipDelay = 1.5f;
-
-  engine::Ref<RippleButton> skipButton;
-  bool skipByAd = false;
-
-  // 1.5 s later shows the skip button, a plain skip or one through an interstitial.
-  void InitData(bool isSkipAd);
-  void Skip();
-
-  void Start() override;
-  void OnDestroy() override;
-
- private:
-  engine::Tween showSkip_;
-};
-
 class MyHousePanel : public Panel, public IHouseScreen {
  public:
   engine::Ref<RippleButton> buttonBack;
@@ -63,22 +45,6 @@ class MyHousePanel : public Panel, public IHouseScreen {
   void OnBack();
   // The house's story: with no exhibit to offer it hands over to the unlocked level.
   void ShowStoryHouse();
-
-  void Start() override;
-  void OnDestroy() override;
-};
-
-class WorldMapPanel : public Panel {
- public:
-  static constexpr float StoryLoadDelay = 3.5f;
-
-  engine::Ref<RippleButton> buttonBack;
-  bool isStory = false;
-
-  bool IsStory() const { return isStory; }
-  // The zone-completed story: 3.5 s later the unlocked level starts and the map hides.
-  void ShowStoryWorldMap();
-  void OnClose();
 
   void Start() override;
   void OnDestroy() override;

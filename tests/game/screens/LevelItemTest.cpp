@@ -4,7 +4,7 @@
 
 #include "engine/io/Resources.h"
 #include "game/level/LevelManager.h"
-#include "game/screens/ItemLevelWorldMap.h"
+#include "game/screens/worldmap/ItemLevelWorldMap.h"
 #include "game/state/SaverData.h"
 #include "tests/game/screens/ScreensTestKit.h"
 

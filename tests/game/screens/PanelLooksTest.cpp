@@ -22,6 +22,8 @@
 #include "game/screens/HomePanel.h"
 #include "game/screens/MetaPanels.h"
 #include "game/screens/SkinPopups.h"
+#include "game/screens/story/StoryManager.h"
+#include "game/screens/worldmap/WorldMap.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
 #include "tests/game/screens/ScreensTestKit.h"

@@ -2,6 +2,7 @@
 
 #include "game/screens/GameScreens.h"
 #include "game/screens/UNoti.h"
+#include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
 
 namespace screenstest {
@@ -9,6 +10,8 @@ namespace screenstest {
 void ScreensTest::SetUp() {
   UNode::UnloadAll();
   UiFixture::SetUp();
+  // A returning player: the first run's opening story is tested on its own.
+  SaverData::SavePlayerInfo();
 }
 
 void ScreensTest::RegisterScreens() { GameScreens::Register(); }

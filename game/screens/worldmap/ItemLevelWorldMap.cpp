@@ -1,4 +1,4 @@
-#include "game/screens/ItemLevelWorldMap.h"
+#include "game/screens/worldmap/ItemLevelWorldMap.h"
 
 #include <algorithm>
 #include <string>
