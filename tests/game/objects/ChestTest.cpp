@@ -10,6 +10,8 @@
 #include "game/level/Rope.h"
 #include "game/objects/Chest.h"
 #include "game/objects/RopeObjects.h"
+#include "game/state/SaverData.h"
+#include "engine/render/Sprite.h"
 #include "tests/game/level/StandIns.h"
 #include "tests/game/objects/ObjectPlay.h"
 #include "tests/game/objects/ObjectStandIns.h"
@@ -97,6 +99,23 @@ TEST_F(ChestTest, AnOpenChestDoesNotBurn) {
   EXPECT_TRUE(chest->isOpen);
   EXPECT_FALSE(chest->isBroken);
   EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(ChestTest, OnAListedLevelTheChestShowsItsFurnitureAndTheLastMatchWins) {
+  SaverData::set_Level(7);
+  engine::SceneObject* o = Spawn("ObjectIngame/Chest");
+  auto* chest = o->GetComponent<Chest>();
+  chest->listLevel = {7, 3, 7};
+  chest->listPos = {{0, 1, 0}, {0, 2, 0}, {0.5f, 0.8f, 0}};
+  chest->listSprite = {engine::Sprite::Find("decor_rug"), engine::Sprite::Find("decor_sofa"),
+                       engine::Sprite::Find("decor_aquarium")};
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_TRUE(chest->furniture->gameObject().activeSelf());
+  EXPECT_FALSE(chest->dinamond->activeSelf());
+  EXPECT_EQ(chest->furniture->sprite, engine::Sprite::Find("decor_aquarium"));
+  EXPECT_EQ(chest->furniture->transform().localPosition(), engine::Vec3(0.5f, 0.8f, 0));
+  EXPECT_EQ(chest->furniture->sortingOrder, 1);  // the third entry draws in front
 }
 
 struct FallCase {

@@ -142,6 +142,27 @@ TEST_F(RopeKindsTest, ABarbellFallingOnTheGoblinStrikesIt) {
   EXPECT_EQ(goblin->hits, 1);
 }
 
+TEST_F(RopeKindsTest, ASpikedBallOnARopeFallsOnTheGoblinAndStrikesIt) {
+  ASSERT_TRUE(Play({Floor(), Record("TestGoblinTarget", 0, -2.75f), RockRopeRecord(0, 1, false, "SpikeBallRope")}, 2));
+  auto* goblin = Find<TestTarget>();
+  Swipe({{-1, 1.6f}, {1, 1.7f}});
+  ASSERT_TRUE(Find<SpikeBallRope>()->Ropes()[0]->isCut);
+  rt().RunSeconds(1.5f);
+  EXPECT_EQ(goblin->hits, 1);
+}
+
+TEST_F(RopeKindsTest, AHungWoodTakesItsSizeAndItsBoxFollows) {
+  engine::SceneObject* o = Spawn("ObjectIngame/WoodRope");
+  auto* rope = o->GetComponent<WoodRope>();
+  Keys k = {{"posXr1", "-0.5"}, {"posYr1", "2"}, {"rotationr1", "0"}, {"scaleXr1", "1"}, {"scaleYr1", "1"},
+            {"numberRope", "1"}, {"posXobject", "0"}, {"posYobject", "0"}, {"rotationrobject", "0"},
+            {"scaleXobject", "1"}, {"scaleYobject", "1"}, {"sizeX", "3"}, {"sizeY", "0.4"}};
+  rope->LoadData(Record("WoodRope", 0, 0, k));
+  EXPECT_EQ(rope->sprWood->size, engine::Vec2(3, 0.4f));
+  EXPECT_EQ(rope->sprWood->GetComponent<engine::BoxCollider2D>()->size(), engine::Vec2(3, 0.4f));
+  EXPECT_FALSE(o->transform().GetChild(1)->gameObject().activeSelf());  // one rope
+}
+
 TEST_F(RopeKindsTest, ARockLyingStillOnlyTouchesWhatComesToIt) {
   ASSERT_TRUE(Play({Floor(), Record("Rock", 0, -2.4f)}, 2));
   rt().RunSeconds(1.0f);  // at rest
