@@ -111,6 +111,31 @@ TEST_F(WallKindsTest, AWallSetLaysOutTheBlocksItsRecordNames) {
   EXPECT_TRUE(log.Contains("asks for 9 blocks"));
 }
 
+TEST_F(WallKindsTest, TheWallBuildingAidLaysAWallAlongEachPairOfPoints) {
+  engine::SceneObject* o = engine::SceneObject::Create("WallCreation");
+  engine::SceneObject::Create("Marker0", &o->transform());
+  engine::SceneObject* marker = engine::SceneObject::Create("Marker1", &o->transform());
+  auto* aid = o->AddComponent<WallCreation>();
+  aid->Wall = {"ObjectIngame/Wall"};
+  aid->container = &o->transform();
+  aid->UpdatePoint();
+  EXPECT_EQ(aid->pointChild.get(), &marker->transform());
+  for (engine::Vec3 p : {engine::Vec3{0, 0, 0}, engine::Vec3{0, 2, 0}, engine::Vec3{2, 2, 0}}) {
+    marker->transform().set_localPosition(p);
+    aid->AddPoint();
+  }
+  ASSERT_EQ(aid->Vector2s.size(), 3u);
+  aid->Creation();
+  std::vector<Wall*> walls = o->GetComponentsInChildren<Wall>();
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_EQ(engine::Vec2(walls[0]->transform().position()), engine::Vec2(0, 1));
+  EXPECT_EQ(engine::Vec2(walls[1]->transform().position()), engine::Vec2(1, 2));
+  aid->ClearOldPoint();
+  EXPECT_TRUE(aid->Vector2s.empty());
+  aid->ClearAll();
+  EXPECT_EQ(o->transform().childCount(), 0);
+}
+
 class WallPlayTest : public objecttest::ObjectPlayTest {};
 
 TEST_F(WallPlayTest, AWallTellsWhatMeetsItThatItMetAWall) {
