@@ -57,6 +57,28 @@ TEST_F(ChestTest, ATakerThatReachesTheChestOpensItAndWinsTheLevel) {
   EXPECT_GT(chest->dinamond->transform().localScale().x, 0.9f);
 }
 
+TEST_F(ChestTest, AChestLevelWonByPlayTheRopeIsCutAndTheChestFallsToTheHeroWhoOpensIt) {
+  Recorder<EventKey::EndGame> end;
+  ASSERT_TRUE(Play({Floor(), Record("TestHeroTaker", 0, -2.75f), ChestOnRope(0)}, 1,
+                   {{"condition", "Chest"}, {"PosStartX", "-1"}, {"PosStartY", "-2.75"}}));
+  auto* hero = Find<TestTaker>();
+  auto* chest = Find<Chest>();
+  ASSERT_TRUE(hero && chest);
+  ASSERT_TRUE(hero->gameObject().CompareTag("Player"));
+  CutAt(0);
+  ASSERT_TRUE(Find<ChestRope>()->Ropes()[0]->isCut);
+  rt().RunSeconds(2);
+  // Falling straight onto the hero is no blow: the hero takes the chest.
+  EXPECT_EQ(hero->hits, 0);
+  EXPECT_EQ(hero->chests, 1);
+  EXPECT_TRUE(chest->isOpen);
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_TRUE(end.last().isWin);
+  // The hero plays its end and the diamond flies to it.
+  rt().RunSeconds(3);
+  EXPECT_FALSE(chest->dinamond->activeSelf());
+}
+
 TEST_F(ChestTest, AChestFallingOnAGoblinStrikesIt) {
   ASSERT_TRUE(Play({Floor(), Record("TestGoblinTarget", 0, -2.75f), ChestOnRope(0)}, 2, Level("Chest")));
   auto* goblin = Find<TestTarget>();
