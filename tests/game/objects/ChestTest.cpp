@@ -140,6 +140,22 @@ TEST_F(ChestTest, OnAListedLevelTheChestShowsItsFurnitureAndTheLastMatchWins) {
   EXPECT_EQ(chest->furniture->sortingOrder, 1);  // the third entry draws in front
 }
 
+TEST_F(ChestTest, LeavingTheTriggerItWasCarriedOnGivesTheChestBackToItsParent) {
+  engine::SceneObject* o = Spawn("ObjectIngame/Chest");
+  auto* chest = o->GetComponent<Chest>();
+  rt().Frame();  // starts: remembers its parent (the scene root)
+  engine::SceneObject* platform = engine::SceneObject::Create("Platform");
+  auto* trigger = platform->AddComponent<engine::BoxCollider2D>();
+  trigger->set_isTrigger(true);
+  o->transform().SetParent(&platform->transform(), true);
+  engine::SceneObject* other = engine::SceneObject::Create("Other");
+  auto* elsewhere = other->AddComponent<engine::BoxCollider2D>();
+  chest->OnTriggerExit2D(*elsewhere);
+  EXPECT_EQ(o->transform().parent(), &platform->transform());
+  chest->OnTriggerExit2D(*trigger);
+  EXPECT_EQ(o->transform().parent(), nullptr);
+}
+
 struct FallCase {
   float degrees;
   float speed;

@@ -174,6 +174,18 @@ TEST_F(RopeKindsTest, ARockLyingStillOnlyTouchesWhatComesToIt) {
   EXPECT_GE(goblin->touches, 1);
 }
 
+TEST_F(RopeKindsTest, AnEntranceRecordWithOneRopeSwitchesTheFirstRopeOff) {
+  engine::SceneObject* o = Spawn("ObjectIngame/RopeMove");
+  auto* move = o->GetComponent<RopeMove>();
+  move->LoadData(Record("RopeMove", 0, 0, {{"posXr1", "-2"}, {"posYr1", "3"}, {"rotationr1", "0"}, {"scaleXr1", "1"},
+                                          {"scaleYr1", "1"}, {"numberRope", "1"}}));
+  EXPECT_FALSE(o->transform().GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(o->transform().GetChild(1)->gameObject().activeSelf());
+  EXPECT_EQ(engine::Vec2(move->Ropes()[0]->transform().position()), engine::Vec2(-2, 3));
+  move->LoadData(Record("RopeMove", 0, 0, {{"numberRope", "2"}}));
+  EXPECT_TRUE(o->transform().GetChild(0)->gameObject().activeSelf());
+}
+
 TEST_F(RopeKindsTest, TheEntranceRopeGoesWhenTheHeroArrivesAndTheExitRopeSpringsBack) {
   Keys k = {{"posXr1", "-2"}, {"posYr1", "3"}, {"rotationr1", "0"}, {"scaleXr1", "1"}, {"scaleYr1", "1"},
             {"numberRope", "2"}, {"posXr2", "2"}, {"posYr2", "3"}, {"rotationr2", "0"}, {"scaleXr2", "1"},
