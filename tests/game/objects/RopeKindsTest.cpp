@@ -142,6 +142,27 @@ TEST_F(RopeKindsTest, ABarbellFallingOnTheGoblinStrikesIt) {
   EXPECT_EQ(goblin->hits, 1);
 }
 
+TEST_F(RopeKindsTest, ASpikedBallOnARopeFallsOnTheGoblinAndStrikesIt) {
+  ASSERT_TRUE(Play({Floor(), Record("TestGoblinTarget", 0, -2.75f), RockRopeRecord(0, 1, false, "SpikeBallRope")}, 2));
+  auto* goblin = Find<TestTarget>();
+  Swipe({{-1, 1.6f}, {1, 1.7f}});
+  ASSERT_TRUE(Find<SpikeBallRope>()->Ropes()[0]->isCut);
+  rt().RunSeconds(1.5f);
+  EXPECT_EQ(goblin->hits, 1);
+}
+
+TEST_F(RopeKindsTest, AHungWoodTakesItsSizeAndItsBoxFollows) {
+  engine::SceneObject* o = Spawn("ObjectIngame/WoodRope");
+  auto* rope = o->GetComponent<WoodRope>();
+  Keys k = {{"posXr1", "-0.5"}, {"posYr1", "2"}, {"rotationr1", "0"}, {"scaleXr1", "1"}, {"scaleYr1", "1"},
+            {"numberRope", "1"}, {"posXobject", "0"}, {"posYobject", "0"}, {"rotationrobject", "0"},
+            {"scaleXobject", "1"}, {"scaleYobject", "1"}, {"sizeX", "3"}, {"sizeY", "0.4"}};
+  rope->LoadData(Record("WoodRope", 0, 0, k));
+  EXPECT_EQ(rope->sprWood->size, engine::Vec2(3, 0.4f));
+  EXPECT_EQ(rope->sprWood->GetComponent<engine::BoxCollider2D>()->size(), engine::Vec2(3, 0.4f));
+  EXPECT_FALSE(o->transform().GetChild(1)->gameObject().activeSelf());  // one rope
+}
+
 TEST_F(RopeKindsTest, ARockLyingStillOnlyTouchesWhatComesToIt) {
   ASSERT_TRUE(Play({Floor(), Record("Rock", 0, -2.4f)}, 2));
   rt().RunSeconds(1.0f);  // at rest
@@ -151,6 +172,18 @@ TEST_F(RopeKindsTest, ARockLyingStillOnlyTouchesWhatComesToIt) {
   rt().RunSeconds(0.6f);
   EXPECT_EQ(goblin->hits, 0);
   EXPECT_GE(goblin->touches, 1);
+}
+
+TEST_F(RopeKindsTest, AnEntranceRecordWithOneRopeSwitchesTheFirstRopeOff) {
+  engine::SceneObject* o = Spawn("ObjectIngame/RopeMove");
+  auto* move = o->GetComponent<RopeMove>();
+  move->LoadData(Record("RopeMove", 0, 0, {{"posXr1", "-2"}, {"posYr1", "3"}, {"rotationr1", "0"}, {"scaleXr1", "1"},
+                                          {"scaleYr1", "1"}, {"numberRope", "1"}}));
+  EXPECT_FALSE(o->transform().GetChild(0)->gameObject().activeSelf());
+  EXPECT_TRUE(o->transform().GetChild(1)->gameObject().activeSelf());
+  EXPECT_EQ(engine::Vec2(move->Ropes()[0]->transform().position()), engine::Vec2(-2, 3));
+  move->LoadData(Record("RopeMove", 0, 0, {{"numberRope", "2"}}));
+  EXPECT_TRUE(o->transform().GetChild(0)->gameObject().activeSelf());
 }
 
 TEST_F(RopeKindsTest, TheEntranceRopeGoesWhenTheHeroArrivesAndTheExitRopeSpringsBack) {
