@@ -170,7 +170,7 @@ TEST_F(FanTest, ALevelFanBlowsGasAwayFromTheHero) {
   EXPECT_EQ(near(), 6);
   Tap({2, 1.5f});
   ASSERT_TRUE(fan->isActive);
-  rt().RunSeconds(0.8f);
+  rt().RunSeconds(0.35f);
   traptest::Shot("Fan");
   rt().RunSeconds(3);
   EXPECT_EQ(near(), 0);

@@ -134,16 +134,16 @@ std::string Block(float x, float y, float w, float h) {
 }
 
 TEST_F(PortalLevelTest, MovesTheHeroAndASword) {
-  ASSERT_TRUE(Play({Block(0, -0.25f, 7, 0.5f), Block(1.5f, 2.25f, 4, 0.5f),
-                    Record("Portal", 0, 0, PortalKeys(-0.5f, 0.5f, 1.8f, 3.0f))}));
+  ASSERT_TRUE(Play({Block(0, -0.25f, 7, 0.5f), Block(1.5f, 1.6f, 4, 0.5f),
+                    Record("Portal", 0, 0, PortalKeys(-0.5f, 0.5f, 1.8f, 2.35f))}));
   Portal* portal = Object<Portal>(2);
   ASSERT_TRUE(portal);
   traptest::Harmed* hero = traptest::MakeHero({-2.5f, 0.41f});
   hero->walkSpeed = 1.2f;
-  engine::Rigidbody2D* sword = traptest::MakeBody({.name = "Sword", .tag = "Sword", .at = {1.8f, 5}, .size = {0.1f, 0.5f},
-                                                              .look = {"WhiteSquare", 0.1f, {}, {0.72f, 0.76f, 0.8f, 1}}})->GetComponent<engine::Rigidbody2D>();
-  rt().RunUntil([&] { return hero->transform().position().y > 2; }, 300);
-  EXPECT_GT(hero->transform().position().y, 2) << "on the upper floor";
+  engine::Rigidbody2D* sword = traptest::MakeBody({.name = "Sword", .tag = "Sword", .at = {1.8f, 4}, .size = {0.1f, 0.5f},
+                                                              .look = {"WhiteSquare", 0.1f, {}, {0.72f, 0.76f, 0.8f, 1}, 7, 0.5f}})->GetComponent<engine::Rigidbody2D>();
+  rt().RunUntil([&] { return hero->transform().position().y > 1.6f; }, 300);
+  EXPECT_GT(hero->transform().position().y, 1.6f) << "on the upper floor";
   EXPECT_NEAR(hero->transform().position().x, 1.8f, 0.3f);
   rt().RunSeconds(0.1f);
   traptest::Shot("Portal");

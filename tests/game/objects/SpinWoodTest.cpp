@@ -141,18 +141,26 @@ TEST_F(SpinWoodTest, ASawStrikesBodiesOfEveryKindThatTakeBlows) {
   EXPECT_EQ(hero->hits, 1);
 }
 
+// A level: the hero walks into a saw on the floor; above, a stone tips a plank to its limit.
 TEST_F(SpinWoodTest, ALevelWithAPlankAndASaw) {
-  ASSERT_TRUE(Play({Record("SpinWood", 0, 0, WoodKeys("-35", "35", -1, 1)), Record("Saw", 1.5f, 0.5f,
-                                                                                  {{"timeHalfRound", "0.5"}})}));
-  SpinWood* wood = Object<SpinWood>(0);
+  std::string floor = Record("WallNonShadow", 0, -0.25f,
+                             {{"elementCount", "4"}, {"pathPosX0", "3.5"}, {"pathPosY0", "0.25"}, {"pathPosX1", "3.5"},
+                              {"pathPosY1", "-0.25"}, {"pathPosX2", "-3.5"}, {"pathPosY2", "-0.25"},
+                              {"pathPosX3", "-3.5"}, {"pathPosY3", "0.25"}, {"spriteX", "7"}, {"spriteY", "0.5"}});
+  ASSERT_TRUE(Play({floor, Record("SpinWood", 0, 0, WoodKeys("-35", "35", 1.2f, 1.8f)),
+                    Record("Saw", 0, 0.35f, {{"timeHalfRound", "0.5"}})}));
+  SpinWood* wood = Object<SpinWood>(1);
   ASSERT_TRUE(wood);
-  engine::SceneObject* stone = traptest::MakeBody({.name = "Stone", .at = {-0.3f, 1.6f}, .size = {0.35f, 0.35f},
+  engine::SceneObject* stone = traptest::MakeBody({.name = "Stone", .at = {1.9f, 2.3f}, .size = {0.35f, 0.35f},
                                                    .look = {"WhiteSquare", 0.35f, {}, {0.42f, 0.42f, 0.42f, 1}}});
   stone->GetComponent<engine::Rigidbody2D>()->set_mass(2);
-  Harmed* hero = traptest::MakeHero({1.5f, 2.5f});
-  rt().RunSeconds(1.5f);
-  EXPECT_EQ(hero->hits, 1) << "fell onto the saw";
+  Harmed* hero = traptest::MakeHero({-2, 0.41f});
+  hero->walkSpeed = 1.5f;
+  rt().RunSeconds(1.4f);
   traptest::Shot("SpinWoodSaw");
+  EXPECT_EQ(hero->hits, 1) << "walked into the blade";
+  float z = wood->spin->transform().eulerAngles().z;
+  EXPECT_NEAR(z > 180 ? z - 360 : z, -35, 2) << "the stone tipped the plank to its lower limit";
 }
 
 }  // namespace

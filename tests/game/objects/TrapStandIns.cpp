@@ -17,7 +17,7 @@ void Harmed::FixedUpdate() {
   if (walkSpeed == 0) return;
   engine::Rigidbody2D* body = GetComponent<engine::Rigidbody2D>();
   if (!body) return;
-  float speed = dead() ? 0 : walkSpeed;
+  float speed = dead() || clamps > 0 ? 0 : walkSpeed;
   if (body->bodyType() == engine::RigidbodyType2D::Dynamic) {
     body->set_velocity({speed, body->velocity().y});
   } else {
@@ -53,7 +53,7 @@ engine::SceneObject* MakeBody(const BodySpec& spec) {
   if (spec.look.sprite) {
     engine::SceneObject* look = engine::SceneObject::Create("Look", &o->transform());
     look->transform().set_localPosition({spec.look.offset.x, spec.look.offset.y, 0});
-    look->transform().set_localScale({spec.look.scale, spec.look.scale, 1});
+    look->transform().set_localScale({spec.look.scale, spec.look.scaleY > 0 ? spec.look.scaleY : spec.look.scale, 1});
     auto* r = look->AddComponent<engine::SpriteRenderer>();
     r->sprite = engine::Sprite::Find(spec.look.sprite);
     r->color = spec.look.tint;

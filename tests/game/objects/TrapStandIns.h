@@ -15,8 +15,8 @@
 
 namespace traptest {
 
-// Takes blows, touches, fire, clamps and blasts, and counts them. A struck or burnt
-// figure stops walking, as a dead hero does.
+// Takes blows, touches, fire, clamps and blasts, and counts them. A struck, burnt or
+// caught figure stops walking, as the hero does.
 class Harmed : public engine::Component, public IHit, public ICollision, public IBurn, public IClamp,
                public IExplosion {
  public:
@@ -50,6 +50,7 @@ struct Look {
   engine::Vec2 offset;
   engine::Color tint = engine::Color::white();
   int order = 7;
+  float scaleY = 0;  // 0: as `scale`
 };
 
 struct BodySpec {
