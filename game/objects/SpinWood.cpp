@@ -69,6 +69,8 @@ void SpinWood::LoadData(const std::string& data) {
 
 void Saw::Start() {
   ObjectInGame::Start();
+  trigger_ = Trigger();
+  if (!trigger_) Logs::LogError("Saw '" + gameObject().name() + "' has no trigger: it strikes nothing");
   Rotation();
 }
 
@@ -91,7 +93,7 @@ engine::Collider2D* Saw::Trigger() const {
 // Entries are found by query: a saw carried by a kinematic mover makes no Box2D
 // contacts with a kinematic body, nor a bodiless saw with anything but dynamic bodies.
 void Saw::FixedUpdate() {
-  watch_.Step(Trigger(), &transform(), [](engine::Collider2D& other) {
+  watch_.Step(trigger_.get(), &transform(), [](engine::Collider2D& other) {
     if (engine::Rigidbody2D* body = other.attachedRigidbody())
       if (IHit* hit = Contact::Find<IHit>(body)) hit->OnHit();
   });

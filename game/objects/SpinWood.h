@@ -46,4 +46,5 @@ class Saw : public ObjectInGame {
 
  private:
   TriggerWatch watch_;
+  engine::Ref<engine::Collider2D> trigger_;
 };

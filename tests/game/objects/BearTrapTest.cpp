@@ -25,6 +25,12 @@ class BearTrapTest : public leveltest::LevelTest {
   }
 };
 
+TEST_F(BearTrapTest, ItsRecordHasTheBaseKeysOnly) {
+  BearTrap* t = Make(1, 2);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->SaveData().ToString(), Record("BearTrap", 1, 2));
+}
+
 TEST_F(BearTrapTest, WhatSnapsIt) {
   struct Case {
     const char* name;

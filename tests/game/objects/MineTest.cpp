@@ -156,6 +156,30 @@ TEST_F(MineTest, ShieldedOnlyByABlockerInTheFirstThreeQuarters) {
   }
 }
 
+TEST_F(MineTest, ASlowTouchBetweenArmedMinesSetsOneOff) {
+  Mine* a = Make(0, 0);
+  Mine* b = Make(-1, 0);
+  ASSERT_TRUE(a && b);
+  rt().RunSeconds(1.1f);
+  b->rb2d->set_velocity({2, 0});  // too slow to explode by itself
+  rt().RunSeconds(0.6f);
+  // The first mine told of the touch explodes; switched off at once, it tells the other nothing.
+  EXPECT_TRUE(a->isExplosive != b->isExplosive);
+}
+
+TEST_F(MineTest, GoneBeforeItArmsOrWhileItsEffectShows) {
+  Mine* m = Make(0, 0);
+  ASSERT_TRUE(m);
+  engine::Destroy(&m->gameObject());
+  rt().RunSeconds(1.2f);  // the arming step finds nothing to arm
+  Mine* n = Make(5, 0);
+  rt().RunSeconds(1.1f);
+  n->OnHit();
+  engine::Destroy(&n->gameObject());
+  rt().RunSeconds(2);  // the effect still goes back to its pool
+  EXPECT_TRUE(Zeph::PoolManager::Initialized());
+}
+
 TEST_F(MineTest, WithoutAnEffectItLogsAndStillBlasts) {
   Mine* m = Make(0, 0);
   ASSERT_TRUE(m);

@@ -93,6 +93,13 @@ TEST_F(SpinWoodTest, APlankTurnsUnderAWeightUpToItsLimit) {
   EXPECT_NEAR(signedZ, -30, 2) << "tipped clockwise to its lower limit";
 }
 
+TEST_F(SpinWoodTest, ASawRecordRoundTrips) {
+  Saw* s = MakeSaw(1, -1, 2.5f);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->TimeHalfRound, 2.5f);
+  EXPECT_EQ(s->SaveData().ToString(), Record("Saw", 1, -1, {{"timeHalfRound", "2.5"}}));
+}
+
 TEST_F(SpinWoodTest, ASawTurnsByHalfTurnsWithoutEnd) {
   Saw* s = MakeSaw(0, 0, 2);
   ASSERT_TRUE(s);
