@@ -161,6 +161,8 @@ TEST_F(ArrowTrapTest, APatrolStopsAtTheShot) {
   ASSERT_TRUE(t);
   rt().RunSeconds(0.5f);
   EXPECT_GT(t->transform().position().y, 0.2f) << "patrolling up";
+  ArrowInTrap* middle = Arrows(t).at(1);
+  EXPECT_NEAR(middle->transform().position().y, t->transform().position().y, 1e-3) << "the arrows ride along";
   traptest::MakeBody({.name = "Target", .tag = "Player", .layer = LevelLayers::Character,
                       .at = {2, t->transform().position().y}, .size = {0.4f, 4}, .gravity = 0});
   rt().RunSeconds(0.1f);
