@@ -19,12 +19,12 @@ using traptest::GasStandIn;
 using traptest::Harmed;
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
-Keys FanKeys(bool on = false, float radius = 3, float timeToMax = 0.5f) {
+Keys FanKeys(bool on = false, float radius = 3, float timeToMax = 0.5f, float force = 2) {
   return {{"isActive", on ? "True" : "False"},
           {"speedRotate", "360"},
           {"timeToMax", JsonNode::FormatFloat(timeToMax)},
           {"radius", JsonNode::FormatFloat(radius)},
-          {"force", "2"}};
+          {"force", JsonNode::FormatFloat(force)}};
 }
 
 GasStandIn* Gas(engine::Vec2 at, bool pushable = true) {
@@ -153,7 +153,7 @@ TEST_F(FanTest, ALoadedOnFanRunsFromTheStartAndStrikesOnlyTheHero) {
 // A level: gas hangs around the hero; the player switches the fan on and the gas is
 // drawn away and swallowed.
 TEST_F(FanTest, ALevelFanBlowsGasAwayFromTheHero) {
-  ASSERT_TRUE(Play({Record("Fan", 2, 1.5f, FanKeys(false, 4.5f, 0.5f))}));
+  ASSERT_TRUE(Play({Record("Fan", 2, 1.5f, FanKeys(false, 4.5f, 0.5f, 0.4f))}));
   Fan* fan = Object<Fan>(0);
   ASSERT_TRUE(fan);
   Harmed* hero = traptest::MakeHero({-1.5f, 0}, engine::RigidbodyType2D::Kinematic);
@@ -168,9 +168,10 @@ TEST_F(FanTest, ALevelFanBlowsGasAwayFromTheHero) {
     return n;
   };
   EXPECT_EQ(near(), 6);
+  traptest::Shot("FanOff");
   Tap({2, 1.5f});
   ASSERT_TRUE(fan->isActive);
-  rt().RunSeconds(0.35f);
+  rt().RunSeconds(0.25f);
   traptest::Shot("Fan");
   rt().RunSeconds(3);
   EXPECT_EQ(near(), 0);

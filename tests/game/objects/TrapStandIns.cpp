@@ -34,7 +34,7 @@ void GasStandIn::AddForce(engine::Vec2 direction, float force) {
 Look HeroLook() { return {"Hero", 0.45f, {0, -0.4f}}; }
 Look GoblinLook() { return {"Goblin", 0.5f, {0, -0.4f}}; }
 Look GoldLook() { return {"GoldPile", 0.35f, {0, -0.2f}}; }
-Look GasLook() { return {"SoftCircle", 0.5f, {}, {0.56f, 0.82f, 0.31f, 0.6f}}; }
+Look GasLook() { return {"WhiteCircle", 0.42f, {}, {0.56f, 0.82f, 0.31f, 0.55f}}; }
 Look StoneLook(engine::Vec2 size) { return {"WhiteCircle", size.x, {}, {0.42f, 0.42f, 0.42f, 1}}; }
 
 engine::SceneObject* MakeBody(const BodySpec& spec) {
