@@ -100,6 +100,26 @@ TEST_F(PortalTest, ABodyMovedInIsNotSentBackUntilItLeavesAndEntersAgain) {
   EXPECT_NEAR(body->position().x, -2, 0.1f);
 }
 
+TEST_F(PortalTest, ABodyOrThePortalGoneDuringTheLockOut) {
+  Portal* p = Make();
+  ASSERT_TRUE(p);
+  engine::Rigidbody2D* body = Body({.tag = "Player", .at = {-2, 0}, .size = {0.3f, 0.3f}, .gravity = 0});
+  rt().RunSeconds(0.1f);
+  ASSERT_EQ(p->objectJustChange.size(), 1u);
+  engine::Destroy(&body->gameObject());  // its leaving is reported with the body gone
+  rt().RunSeconds(0.7f);
+  EXPECT_TRUE(p->objectJustChange.empty());
+  // A portal cleared while a release is pending: the release finds nothing.
+  engine::Rigidbody2D* other = Body({.tag = "Bug", .at = {-2, 3}, .size = {0.3f, 0.3f}, .gravity = 0});
+  p->LoadData(Record("Portal", 0, 0, PortalKeys(-2, 3, 2, 3)));
+  rt().RunSeconds(0.1f);
+  other->set_velocity({5, 0});
+  rt().RunSeconds(0.2f);
+  engine::Destroy(&p->gameObject());
+  rt().RunSeconds(1);
+  EXPECT_GT(other->position().x, 2);
+}
+
 TEST_F(PortalTest, GeometryOfTheMove) {
   // A body exactly as far from both goes to portal 1; a body with several colliders moves once.
   Portal* p = Make(PortalKeys(-1, 0, 1, 0));
