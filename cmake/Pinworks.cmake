@@ -27,6 +27,37 @@ function(pinworks_library name)
   pinworks_flags(${name})
 endfunction()
 
+# pinworks_executable(name SOURCES ... DEPS ...): a program of ours, linked so that
+# every library it names loads (their component registrations run at start-up).
+function(pinworks_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+  pinworks_flags(${name})
+endfunction()
+
+# pinworks_subdirs(folder ... [PLANNED folder ...]): adds the folders of the current
+# source folder, in order. A missing folder fails the configure unless it is named in
+# PINWORKS_SKIP, or after PLANNED (still being written on another branch: added once
+# it is there). A folder named in PINWORKS_SKIP is left out.
+function(pinworks_subdirs)
+  cmake_parse_arguments(ARG "" "" "PLANNED" ${ARGN})
+  foreach(sub ${ARG_UNPARSED_ARGUMENTS})
+    if(sub IN_LIST PINWORKS_SKIP)
+      continue()
+    endif()
+    file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      add_subdirectory(${sub})
+    elseif(sub IN_LIST ARG_PLANNED)
+      message(STATUS "${where} is not there yet: left out")
+    else()
+      message(FATAL_ERROR "${where}/CMakeLists.txt is missing; to build without it, name '${sub}' in PINWORKS_SKIP")
+    endif()
+  endforeach()
+endfunction()
+
 # pinworks_tests(target SOURCES ...): builds <target>_tests, labelled <target>.
 function(pinworks_tests target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -127,60 +127,47 @@ class EventObserver {
  public:
   virtual ~EventObserver() = default;
 
-  void AddListener(const K& key, const CallbackId& id, std::function<void(V)> callback) {
+  // `prefix` names the caller's key in debug lines ("[EventDispatcher][prefix] ...").
+  void AddListener(const K& key, std::string_view prefix, const CallbackId& id, std::function<void(V)> callback) {
     if (!id.valid() || !callback) {
       LogNullCallback("register");
-      LogPrefix.clear();
       return;
     }
-    if (EnableDebugLog()) DebugLog("Register Key: " + KeyText(key));
-    else LogPrefix.clear();
+    if (EnableDebugLog()) DebugLog(prefix, "Register Key: " + KeyText(key));
     AddByHashCode(key, id, std::make_shared<const Listener>(Listener{id, std::move(callback)}));
   }
-  void AddListener(const K& key, const CallbackId& id, std::function<void()> callback) {
+  void AddListener(const K& key, std::string_view prefix, const CallbackId& id, std::function<void()> callback) {
     if (!callback) {
       LogNullCallback("register");
-      LogPrefix.clear();
       return;
     }
-    AddListener(key, id, std::function<void(V)>([cb = std::move(callback)](V) { cb(); }));
+    AddListener(key, prefix, id, std::function<void(V)>([cb = std::move(callback)](V) { cb(); }));
   }
-  void RemoveListener(const K& key, const CallbackId& id) {
+  void RemoveListener(const K& key, std::string_view prefix, const CallbackId& id) {
     if (!id.valid()) {
       LogNullCallback("remove");
-      LogPrefix.clear();
       return;
     }
-    if (EnableDebugLog()) DebugLog("UnRegister Key: " + KeyText(key));
-    else LogPrefix.clear();
+    if (EnableDebugLog()) DebugLog(prefix, "UnRegister Key: " + KeyText(key));
     RemoveByHashCode(key, id);
   }
-  void RemoveListener(const K& key) {
+  void RemoveListener(const K& key, std::string_view prefix) {
     bool removed = RemoveByKey(key);
-    if (removed && EnableDebugLog()) DebugLog("UnRegister All of Key: " + KeyText(key));
-    else LogPrefix.clear();
+    if (removed && EnableDebugLog()) DebugLog(prefix, "UnRegister All of Key: " + KeyText(key));
   }
-  void RemoveAllListener() {
-    observerDictionary.clear();
-    LogPrefix.clear();
-  }
+  void RemoveAllListener() { observerDictionary.clear(); }
 
-  void Dispatch(const K& key, V payload) {
+  void Dispatch(const K& key, std::string_view prefix, V payload) {
     auto it = observerDictionary.find(key);
     if (it == observerDictionary.end()) {
-      if (EnableDebugLog()) {
-        DebugLog("No dispatch to send: (key:" + KeyText(key) + ", action:" + PayloadText(key, payload) + ")");
-      } else {
-        LogPrefix.clear();
-      }
+      if (EnableDebugLog())
+        DebugLog(prefix, "No dispatch to send: (key:" + KeyText(key) + ", action:" + PayloadText(key, payload) + ")");
       return;
     }
     Table& table = it->second;
     if (EnableDebugLog()) {
-      DebugLog(Format("Dispatch total_events={0}, key={1}, action=[{2}])", table.index.size(), KeyText(key),
-                      PayloadText(key, payload)));
-    } else {
-      LogPrefix.clear();
+      DebugLog(prefix, Format("Dispatch total_events={0}, key={1}, action=[{2}])", table.index.size(), KeyText(key),
+                              PayloadText(key, payload)));
     }
     // The table may change under the listeners; they run from this copy.
     std::vector<std::shared_ptr<const Listener>> snapshot;
@@ -199,9 +186,6 @@ class EventObserver {
     return it == observerDictionary.end() ? 0 : it->second.index.size();
   }
   bool HasKey(const K& key) const { return observerDictionary.count(key) > 0; }
-
-  // Put into the next debug line, then cleared.
-  std::string LogPrefix;
 
  protected:
   struct Listener {
@@ -238,12 +222,11 @@ class EventObserver {
   }
   bool RemoveByKey(const K& key) { return observerDictionary.erase(key) > 0; }
 
-  void DebugLog(const std::string& message) {
+  static void DebugLog(std::string_view prefix, const std::string& message) {
     if (EnableDebugLog()) {
-      Logs::Log("[EventDispatcher][" + LogPrefix + "] " + message, Logs::Settings::ObserverLogEnable,
+      Logs::Log("[EventDispatcher][" + std::string(prefix) + "] " + message, Logs::Settings::ObserverLogEnable,
                 Logs::Color::Magenta);
     }
-    LogPrefix.clear();
   }
   static bool EnableDebugLog() { return Logs::Settings::ObserverLogEnable; }
 
@@ -271,9 +254,6 @@ class ParamsEventObserver : public EventObserver<std::type_index, const void*> {
 
 // Integer keys; registrations are kept and removed but nothing dispatches them.
 class IntEventObserver : public EventObserver<int, std::any> {
- public:
-  void SetLogPrefix(int key) { LogPrefix = std::to_string(key); }
-
  protected:
   std::string KeyText(const int& key) const override { return std::to_string(key); }
   std::string PayloadText(const int& /*key*/, const std::any& payload) const override {
@@ -296,10 +276,11 @@ class EventDispatcher : public Singleton<EventDispatcher> {
     CallbackId id = CallbackId::Member(owner, fn);
     if (!id.valid()) return NullCallback();
     if constexpr (std::is_invocable_v<F, O*, const T&>) {
-      Params<T>().AddListener(Key<T>(), id, Unpack<T>([owner, fn](const T& p) { std::invoke(fn, owner, p); }));
+      Params().AddListener(Key<T>(), Name<T>(), id,
+                           Unpack<T>([owner, fn](const T& p) { std::invoke(fn, owner, p); }));
     } else {
       static_assert(std::is_invocable_v<F, O*>, "the function must take the payload or nothing");
-      Params<T>().AddListener(Key<T>(), id, std::function<void()>([owner, fn] { std::invoke(fn, owner); }));
+      Params().AddListener(Key<T>(), Name<T>(), id, std::function<void()>([owner, fn] { std::invoke(fn, owner); }));
     }
   }
   // A free or static function, taking the payload or nothing.
@@ -309,10 +290,10 @@ class EventDispatcher : public Singleton<EventDispatcher> {
     CallbackId id = CallbackId::Function(fn);
     if (!id.valid()) return NullCallback();
     if constexpr (std::is_invocable_v<F*, const T&>) {
-      Params<T>().AddListener(Key<T>(), id, Unpack<T>([fn](const T& p) { fn(p); }));
+      Params().AddListener(Key<T>(), Name<T>(), id, Unpack<T>([fn](const T& p) { fn(p); }));
     } else {
       static_assert(std::is_invocable_v<F*>, "the function must take the payload or nothing");
-      Params<T>().AddListener(Key<T>(), id, std::function<void()>(fn));
+      Params().AddListener(Key<T>(), Name<T>(), id, std::function<void()>(fn));
     }
   }
   // Any callable under an explicit identity (CallbackId::Keyed(owner, "name")).
@@ -320,46 +301,47 @@ class EventDispatcher : public Singleton<EventDispatcher> {
   void AddListener(const CallbackId& id, Fn&& callback) {
     if (!id.valid() || IsNull(callback)) return NullCallback();
     if constexpr (std::is_invocable_v<Fn&, const T&>) {
-      Params<T>().AddListener(Key<T>(), id, Unpack<T>(std::function<void(const T&)>(std::forward<Fn>(callback))));
+      Params().AddListener(Key<T>(), Name<T>(), id,
+                           Unpack<T>(std::function<void(const T&)>(std::forward<Fn>(callback))));
     } else {
       static_assert(std::is_invocable_v<Fn&>, "the callback must take the payload or nothing");
-      Params<T>().AddListener(Key<T>(), id, std::function<void()>(std::forward<Fn>(callback)));
+      Params().AddListener(Key<T>(), Name<T>(), id, std::function<void()>(std::forward<Fn>(callback)));
     }
   }
 
   template <IEventParams T, class O, class F>
     requires std::is_member_function_pointer_v<F>
   void RemoveListener(O* owner, F fn) {
-    Params<T>().RemoveListener(Key<T>(), CallbackId::Member(owner, fn));
+    Params().RemoveListener(Key<T>(), Name<T>(), CallbackId::Member(owner, fn));
   }
   template <IEventParams T, class F>
     requires std::is_function_v<F>
   void RemoveListener(F* fn) {
-    Params<T>().RemoveListener(Key<T>(), CallbackId::Function(fn));
+    Params().RemoveListener(Key<T>(), Name<T>(), CallbackId::Function(fn));
   }
   template <IEventParams T>
   void RemoveListener(const CallbackId& id) {
-    Params<T>().RemoveListener(Key<T>(), id);
+    Params().RemoveListener(Key<T>(), Name<T>(), id);
   }
   // Same as above; the callback is named only so that removal mirrors registration.
   template <IEventParams T, class Fn>
   void RemoveListener(const CallbackId& id, Fn&& /*callback*/) {
-    Params<T>().RemoveListener(Key<T>(), id);
+    Params().RemoveListener(Key<T>(), Name<T>(), id);
   }
   // Drops every registration of T.
   template <IEventParams T>
   void RemoveListener() {
-    Params<T>().RemoveListener(Key<T>());
+    Params().RemoveListener(Key<T>(), Name<T>());
   }
 
   template <IEventParams T>
   void Dispatch(const T& payload) {
-    Params<T>().Dispatch(Key<T>(), static_cast<const void*>(&payload));
+    Params().Dispatch(Key<T>(), Name<T>(), static_cast<const void*>(&payload));
   }
   // Listeners that take the payload receive a default value.
   template <IEventParams T>
   void Dispatch() {
-    Params<T>().Dispatch(Key<T>(), nullptr);
+    Params().Dispatch(Key<T>(), Name<T>(), nullptr);
   }
 
   // Drops every payload-type registration (integer keys stay).
@@ -372,7 +354,7 @@ class EventDispatcher : public Singleton<EventDispatcher> {
   void AddListener(int key, O* owner, F fn) {
     CallbackId id = CallbackId::Member(owner, fn);
     if (!id.valid()) return NullCallback();
-    Ints(key).AddListener(key, id, IntCallback([owner, fn](const std::any& v) {
+    Ints().AddListener(key, std::to_string(key), id, IntCallback([owner, fn](const std::any& v) {
       if constexpr (std::is_invocable_v<F, O*, const std::any&>) std::invoke(fn, owner, v);
       else std::invoke(fn, owner);
     }));
@@ -381,20 +363,20 @@ class EventDispatcher : public Singleton<EventDispatcher> {
   void AddListener(int key, const CallbackId& id, Fn&& callback) {
     if (!id.valid() || IsNull(callback)) return NullCallback();
     if constexpr (std::is_invocable_v<Fn&, const std::any&>) {
-      Ints(key).AddListener(key, id, IntCallback(std::forward<Fn>(callback)));
+      Ints().AddListener(key, std::to_string(key), id, IntCallback(std::forward<Fn>(callback)));
     } else {
-      Ints(key).AddListener(key, id, std::function<void()>(std::forward<Fn>(callback)));
+      Ints().AddListener(key, std::to_string(key), id, std::function<void()>(std::forward<Fn>(callback)));
     }
   }
   template <class O, class F>
     requires std::is_member_function_pointer_v<F>
   void RemoveListener(int key, O* owner, F fn) {
-    Ints(key).RemoveListener(key, CallbackId::Member(owner, fn));
+    Ints().RemoveListener(key, std::to_string(key), CallbackId::Member(owner, fn));
   }
-  void RemoveListener(int key, const CallbackId& id) { Ints(key).RemoveListener(key, id); }
+  void RemoveListener(int key, const CallbackId& id) { Ints().RemoveListener(key, std::to_string(key), id); }
   template <class Fn>
   void RemoveListener(int key, const CallbackId& id, Fn&& /*callback*/) {
-    Ints(key).RemoveListener(key, id);
+    Ints().RemoveListener(key, std::to_string(key), id);
   }
 
   // Registrations of a payload type / an integer key (for tests and tools).
@@ -411,15 +393,18 @@ class EventDispatcher : public Singleton<EventDispatcher> {
   static std::type_index Key() {
     return std::type_index(typeid(T));
   }
+  // The payload type's name for debug lines, worked out once per type.
   template <class T>
+  static std::string_view Name() {
+    static const std::string name = Private::FullClassName<T>();
+    return name;
+  }
   Observer::ParamsEventObserver& Params() {
     if (!paramsEventObserver) paramsEventObserver = std::make_unique<Observer::ParamsEventObserver>();
-    paramsEventObserver->LogPrefix = Private::FullClassName<T>();
     return *paramsEventObserver;
   }
-  Observer::IntEventObserver& Ints(int key) {
+  Observer::IntEventObserver& Ints() {
     if (!intEventObserver) intEventObserver = std::make_unique<Observer::IntEventObserver>();
-    intEventObserver->SetLogPrefix(key);
     return *intEventObserver;
   }
   template <class T>

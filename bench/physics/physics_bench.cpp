@@ -1,7 +1,8 @@
 // The physics layer's cost over bare Box2D: 500 drops (circles of radius 0.675)
 // poured into a box and stepped 600 times, once through scene objects and the
 // runtime's fixed step, once on a bare b2World built the same way.
-// Target: the layer costs at most 1.25 times bare Box2D.
+// Target: the layer costs at most 1.25 times bare Box2D, with contact listeners on
+// every drop too. The Ratio benchmarks report it as the counter "ratio".
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -79,7 +80,15 @@ struct Listener : Component {
   void OnCollisionEnter2D(const Collision2D&) override { ++contacts; }
 };
 
-void BuildLayerScene(bool listeners) {
+// One that also does something with every stay.
+struct StayListener : Listener {
+  int stays = 0;
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+
+enum class Listeners { None, Enter, EnterAndStay };
+
+void BuildLayerScene(Listeners listeners) {
   Runtime::Reset();
   Runtime::Get().SetFrameDelta(kDt);  // one fixed step per frame
   for (const Wall& w : kWalls) {
@@ -93,7 +102,8 @@ void BuildLayerScene(bool listeners) {
     o->transform().set_localPosition({p.x, p.y, 0});
     o->AddComponent<Rigidbody2D>();
     o->AddComponent<CircleCollider2D>()->set_radius(kRadius);
-    if (listeners) o->AddComponent<Listener>();
+    if (listeners == Listeners::Enter) o->AddComponent<Listener>();
+    if (listeners == Listeners::EnterAndStay) o->AddComponent<StayListener>();
   }
 }
 
@@ -114,7 +124,7 @@ double TimeBare() {
   return s;
 }
 
-double TimeLayer(bool listeners) {
+double TimeLayer(Listeners listeners) {
   BuildLayerScene(listeners);
   auto t0 = std::chrono::steady_clock::now();
   Runtime::Get().RunFrames(kSteps);
@@ -133,22 +143,28 @@ void BM_Pour500_Bare(benchmark::State& state) {
 BENCHMARK(BM_Pour500_Bare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Pour500_Layer(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(TimeLayer(false));
+  for (auto _ : state) state.SetIterationTime(TimeLayer(Listeners::None));
 }
 BENCHMARK(BM_Pour500_Layer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // With a contact listener on every drop: what delivery costs on top.
 void BM_Pour500_LayerWithListeners(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(TimeLayer(true));
+  for (auto _ : state) state.SetIterationTime(TimeLayer(Listeners::Enter));
 }
 BENCHMARK(BM_Pour500_LayerWithListeners)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Both in the same run, alternating, and the ratio (target: at most 1.25).
-void BM_Pour500_Ratio(benchmark::State& state) {
+// Listeners that also take every stay: each touching pair is reported every step.
+void BM_Pour500_LayerWithStayListeners(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(TimeLayer(Listeners::EnterAndStay));
+}
+BENCHMARK(BM_Pour500_LayerWithStayListeners)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Bare and layer in the same run, alternating, and the ratio (target: at most 1.25).
+void RunRatio(benchmark::State& state, Listeners listeners) {
   double bare = 0, layer = 0;
   for (auto _ : state) {
     bare += TimeBare();
-    double l = TimeLayer(false);
+    double l = TimeLayer(listeners);
     layer += l;
     state.SetIterationTime(l);
   }
@@ -159,7 +175,13 @@ void BM_Pour500_Ratio(benchmark::State& state) {
   state.counters["bare_mean_y"] = gBareHeight;
   state.counters["layer_mean_y"] = gLayerHeight;
 }
+
+void BM_Pour500_Ratio(benchmark::State& state) { RunRatio(state, Listeners::None); }
 BENCHMARK(BM_Pour500_Ratio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same with a contact listener on every drop (target: at most 1.25 too).
+void BM_Pour500_RatioWithListeners(benchmark::State& state) { RunRatio(state, Listeners::Enter); }
+BENCHMARK(BM_Pour500_RatioWithListeners)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

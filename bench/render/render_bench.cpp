@@ -2,13 +2,22 @@
 // drops into a render texture and the fluid cut-off composite, on one core.
 // The sprite part is also drawn through SDL2's own software renderer for comparison.
 //
-// Counters: "ms" per frame and "of60Hz", the share of a 16.7 ms frame.
+// Counters: "ms" per frame (wall clock), "cpu_ms" (this thread's processor time, steadier
+// on a loaded machine) and "of60Hz", the share of a 16.7 ms frame. The level frames
+// also break the frame down by pass (processor time, from frames drawn with parts of
+// the scene switched off): "backdrop_ms", "sprites_ms" (the 40 sprites over it),
+// "drops_ms" (clearing the effect buffer and drawing the drops into it) and
+// "composite_ms" (the cut-off quad: the rest of the whole frame).
+// Targets: BM_LevelFrame at most 3 ms, BM_LevelFrameMovingDrops at most 3.5 ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +27,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -118,10 +128,65 @@ Level Build(bool withFluid) {
   return lv;
 }
 
-void SetCounters(benchmark::State& state, double totalSeconds) {
-  double ms = totalSeconds * 1000.0 / static_cast<double>(state.iterations());
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and processor time of what runs between construction and Stop.
+struct Stopwatch {
+  std::chrono::steady_clock::time_point wall0 = std::chrono::steady_clock::now();
+  double cpu0 = CpuSeconds();
+  double wall = 0, cpu = 0;
+  void Stop() {
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    cpu += CpuSeconds() - cpu0;
+  }
+};
+
+void SetCounters(benchmark::State& state, double totalSeconds, double cpuSeconds = -1) {
+  double n = static_cast<double>(state.iterations());
+  double ms = totalSeconds * 1000.0 / n;
   state.counters["ms"] = ms;
+  if (cpuSeconds >= 0) state.counters["cpu_ms"] = cpuSeconds * 1000.0 / n;
   state.counters["of60Hz"] = ms / (1000.0 / 60.0);
+}
+
+// Processor milliseconds a frame takes with only the renderers `keep` accepts drawn,
+// over a few frames.
+template <class Keep>
+double FrameCpuMs(Keep keep) {
+  std::vector<Renderer*> off;
+  std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+    if (Renderer* r = o.GetComponent<Renderer>(); r && r->enabled() && !keep(o.name())) {
+      r->set_enabled(false);
+      off.push_back(r);
+    }
+    for (int i = 0; i < o.transform().childCount(); ++i) visit(o.transform().GetChild(i)->gameObject());
+  };
+  for (SceneObject* o : Runtime::Get().roots()) visit(*o);
+  RenderSystem& rs = RenderSystem::Get();
+  rs.RenderNow();
+  constexpr int kFrames = 40;
+  double t0 = CpuSeconds();
+  for (int i = 0; i < kFrames; ++i) rs.RenderNow();
+  double ms = (CpuSeconds() - t0) * 1000.0 / kFrames;
+  for (Renderer* r : off) r->set_enabled(true);
+  return ms;
+}
+
+// Where the frame's time goes (see the counters above): the passes added one at a
+// time, in the frame's own order, each the difference it makes.
+void SetPassCounters(benchmark::State& state) {
+  double backdrop = FrameCpuMs([](const std::string& n) { return n == "SkyDay"; });
+  double sprites = FrameCpuMs([](const std::string& n) { return n != "SoftCircle" && n != "EffectQuad"; });
+  double drops = FrameCpuMs([](const std::string& n) { return n != "EffectQuad"; });
+  double whole = FrameCpuMs([](const std::string&) { return true; });
+  state.counters["backdrop_ms"] = backdrop;
+  state.counters["sprites_ms"] = sprites - backdrop;
+  state.counters["drops_ms"] = drops - sprites;
+  state.counters["composite_ms"] = whole - drops;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -132,35 +197,50 @@ void BM_LevelFrame(benchmark::State& state) {
   while (std::chrono::steady_clock::now() < warm) rs.RenderNow();
   // For a look at the frame being measured.
   if (const char* shot = std::getenv("PINWORKS_BENCH_SHOT")) rs.WritePng(shot);
-  double total = 0;
+  Stopwatch total;  // only its sums are used
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    Stopwatch w;
     rs.RenderNow();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    w.Stop();
+    total.wall += w.wall;
+    total.cpu += w.cpu;
     benchmark::DoNotOptimize(rs.framebuffer().pixels.data());
   }
-  SetCounters(state, total);
+  SetCounters(state, total.wall, total.cpu);
+  SetPassCounters(state);
   Runtime::Shutdown();
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 
 // The same with every drop moving a little each frame, as they do in a level.
 void BM_LevelFrameMovingDrops(benchmark::State& state) {
-  Build(true);
+  Level lv = Build(true);
   std::vector<Transform*> drops;
   for (SceneObject* o : Runtime::Get().roots())
     if (o->name() == "SoftCircle") drops.push_back(&o->transform());
   RenderSystem& rs = RenderSystem::Get();
   rs.RenderNow();
   Random r(11);
-  double total = 0;
+  Stopwatch total;  // only its sums are used
   for (auto _ : state) {
     for (Transform* t : drops) t->set_position(t->position() + Vec3{r.Range(-0.03f, 0.03f), r.Range(-0.03f, 0.03f), 0});
-    auto t0 = std::chrono::steady_clock::now();
+    Stopwatch w;
     rs.RenderNow();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    w.Stop();
+    total.wall += w.wall;
+    total.cpu += w.cpu;
   }
-  SetCounters(state, total);
+  SetCounters(state, total.wall, total.cpu);
+  // The drops pass with drops that keep moving.
+  lv.main->set_enabled(false);
+  double t0 = CpuSeconds();
+  constexpr int kFrames = 40;
+  for (int i = 0; i < kFrames; ++i) {
+    for (Transform* t : drops) t->set_position(t->position() + Vec3{r.Range(-0.03f, 0.03f), r.Range(-0.03f, 0.03f), 0});
+    rs.RenderNow();
+  }
+  state.counters["drops_ms"] = (CpuSeconds() - t0) * 1000.0 / kFrames;
+  lv.main->set_enabled(true);
   Runtime::Shutdown();
 }
 BENCHMARK(BM_LevelFrameMovingDrops)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 LocalTime WallClock::Breakdown(int64_t s) {
@@ -62,5 +64,9 @@ float Random::Range(float a, float b) {
   float v = static_cast<float>(a + (b - a) * u * (1.0 + 1e-9));
   return v > b ? b : v;
 }
+
+// The running runtime's clock and random source.
+WallClock& Clock() { return Runtime::Get().clock(); }
+Random& Rand() { return Runtime::Get().random(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Behaviour attached to a scene object, driven by the runtime's callbacks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,29 +56,47 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { Unheard(kUpdate); }
+  virtual void FixedUpdate() { Unheard(kFixedUpdate); }
+  virtual void LateUpdate() { Unheard(kLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   // Immediate-mode GUI pass (once per frame, after LateUpdate).
-  virtual void OnGUI() {}
+  virtual void OnGUI() { Unheard(kOnGUI); }
 
   // Physics contacts, delivered after each step.
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionStay2D(const Collision2D&) {}
-  virtual void OnCollisionExit2D(const Collision2D&) {}
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerStay2D(Collider2D&) {}
-  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnCollisionEnter2D(const Collision2D&) { Unheard(kCollisionEnter); }
+  virtual void OnCollisionStay2D(const Collision2D&) { Unheard(kCollisionStay); }
+  virtual void OnCollisionExit2D(const Collision2D&) { Unheard(kCollisionExit); }
+  virtual void OnTriggerEnter2D(Collider2D&) { Unheard(kTriggerEnter); }
+  virtual void OnTriggerStay2D(Collider2D&) { Unheard(kTriggerStay); }
+  virtual void OnTriggerExit2D(Collider2D&) { Unheard(kTriggerExit); }
 
   // A press on this object's collider; the release reaches it wherever it happens.
   virtual void OnMouseDown() {}
   virtual void OnMouseDrag() {}
   virtual void OnMouseUp() {}
   virtual void OnMouseUpAsButton() {}
+
+  // Frame and contact callbacks a component leaves as they are: each default above
+  // marks itself when first called, and the runtime and the physics world then stop
+  // calling it (hundreds of drops would otherwise cost a call each, every step).
+  enum Callback : uint16_t {
+    kUpdate = 1 << 0,
+    kFixedUpdate = 1 << 1,
+    kLateUpdate = 1 << 2,
+    kOnGUI = 1 << 3,
+    kCollisionEnter = 1 << 4,
+    kCollisionStay = 1 << 5,
+    kCollisionExit = 1 << 6,
+    kTriggerEnter = 1 << 7,
+    kTriggerStay = 1 << 8,
+    kTriggerExit = 1 << 9,
+  };
+  // False once the callback is known to do nothing here.
+  bool Hears(Callback c) const { return (unheard_ & c) == 0; }
 
  private:
   friend class Runtime;
@@ -90,6 +109,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  uint16_t unheard_ = 0;
+  void Unheard(Callback c) { unheard_ |= c; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/internal/RuntimeHooks.h"
 
 namespace engine {
 
@@ -110,7 +111,7 @@ SceneObject* ReadContext::ResolveObject(const json& j) const {
   if (j.is_object()) {
     auto it = j.find("id");
     if (it == j.end() || !it->is_number()) return nullptr;
-    return Runtime::Get().FindByInstanceId(it->get<int>());
+    return internal::RuntimeHooks::FindByInstanceId(it->get<int>());
   }
   if (!j.is_string() || !root) return nullptr;
   std::string path = j.get<std::string>();

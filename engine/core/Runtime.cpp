@@ -6,18 +6,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/internal/RuntimeHooks.h"
 
 namespace engine {
 namespace {
 Runtime* gRuntime = nullptr;
+}  // namespace
 
-std::string Describe(const Component* c) {
+std::string internal::RuntimeHooks::Describe(const Component* c) {
   if (!c) return "?";
   std::string type = c->typeName();
   if (type.empty()) type = typeid(*c).name();
   return type + " on '" + c->gameObject().name() + "'";
 }
-}  // namespace
 
 // ---------------------------------------------------------------- lifetime
 
@@ -61,18 +62,22 @@ Runtime::~Runtime() {
   if (gRuntime == this) gRuntime = nullptr;
 }
 
-void Runtime::Guard(const char* what, const Component* c, const std::function<void()>& fn) {
+void Runtime::ReportFailure(const char* what, const Component* c) {
+  std::string where = std::string(what) + (c ? " of " + internal::RuntimeHooks::Describe(c) : std::string());
   try {
-    fn();
+    throw;
   } catch (const std::exception& e) {
-    Log::Exception(std::string("Exception in ") + what + " of " + Describe(c) + ": " + e.what());
+    Log::Exception("Exception in " + where + ": " + e.what());
   } catch (...) {
-    Log::Exception(std::string("Unknown exception in ") + what + " of " + Describe(c));
+    Log::Exception("Unknown exception in " + where);
   }
 }
 
-#define GUARDED(what, comp, call) \
-  Guard(what, comp, [&] { call; })
+template <class Hook>
+void Runtime::ForEachExtension(const char* what, Hook hook) {
+  // A hook may create another extension: each pass walks a snapshot of the list.
+  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) Guard(what, nullptr, [&] { hook(e); });
+}
 
 // ---------------------------------------------------------------- extensions
 
@@ -124,12 +129,12 @@ void Runtime::ActivateComponent(Component* c) {
   SceneObject* o = c->owner_;
   if (!c->awoken_) {
     c->awoken_ = true;
-    GUARDED("Awake", c, c->Awake());
+    Guard("Awake", c, [&] { c->Awake(); });
     if (c->destroyed_ || !o->activeInHierarchy_) return;
   }
   if (c->enabled_ && !c->live_) {
     c->live_ = true;
-    GUARDED("OnEnable", c, c->OnEnable());
+    Guard("OnEnable", c, [&] { c->OnEnable(); });
   }
   if (c->live_ && !c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
@@ -141,7 +146,7 @@ void Runtime::Deactivate(Component* c) {
   if (!c->live_) return;
   c->live_ = false;
   StopRoutines(c, nullptr);
-  GUARDED("OnDisable", c, c->OnDisable());
+  Guard("OnDisable", c, [&] { c->OnDisable(); });
 }
 
 void Runtime::OnEnabledChanged(Component* c) {
@@ -222,7 +227,7 @@ void Runtime::Kill(SceneObject* obj) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
       StopRoutines(c, nullptr);
-      if (c->awoken_) GUARDED("OnDestroy", c, c->OnDestroy());
+      if (c->awoken_) Guard("OnDestroy", c, [&] { c->OnDestroy(); });
     }
   }
   for (SceneObject* o : subtree) {
@@ -267,7 +272,7 @@ void Runtime::DestroyImmediate(Object* obj) {
   if (!c->destroyed_) {
     c->destroyed_ = true;
     StopRoutines(c, nullptr);
-    if (c->awoken_) GUARDED("OnDestroy", c, c->OnDestroy());
+    if (c->awoken_) Guard("OnDestroy", c, [&] { c->OnDestroy(); });
   }
   c->MarkDead();
   auto& v = c->owner_->components_;
@@ -316,27 +321,24 @@ void Runtime::FlushStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->live_) continue;
     c->started_ = true;
-    GUARDED("Start", c, c->Start());
+    Guard("Start", c, [&] { c->Start(); });
   }
   pendingStarts_.clear();
 }
 
 void Runtime::ForEachLive(void (Component::*fn)()) {
   size_t n = components_.size();
-  const char* what = fn == &Component::Update ? "Update"
-                     : fn == &Component::FixedUpdate ? "FixedUpdate"
-                     : fn == &Component::LateUpdate ? "LateUpdate"
-                                                    : "OnGUI";
+  const bool update = fn == &Component::Update, fixed = fn == &Component::FixedUpdate,
+             late = fn == &Component::LateUpdate;
+  const char* what = update ? "Update" : fixed ? "FixedUpdate" : late ? "LateUpdate" : "OnGUI";
+  const Component::Callback callback = update  ? Component::kUpdate
+                                       : fixed ? Component::kFixedUpdate
+                                       : late  ? Component::kLateUpdate
+                                               : Component::kOnGUI;
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c->live_ || !c->started_ || c->destroyed_) continue;
-    try {
-      (c->*fn)();
-    } catch (const std::exception& e) {
-      Log::Exception(std::string("Exception in ") + what + " of " + Describe(c) + ": " + e.what());
-    } catch (...) {
-      Log::Exception(std::string("Unknown exception in ") + what + " of " + Describe(c));
-    }
+    if (!c->live_ || !c->started_ || c->destroyed_ || !c->Hears(callback)) continue;
+    Guard(what, c, [&] { (c->*fn)(); });
   }
 }
 
@@ -347,7 +349,7 @@ void Runtime::RunFixedSteps() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
     ForEachLive(&Component::FixedUpdate);
-    for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnFixedStep();
+    ForEachExtension("a fixed-step hook", [](RuntimeExtension* e) { e->OnFixedStep(); });
     time_.inFixedStep = false;
     ResumeRoutines(WaitKind::FixedStep);
     FlushStarts();
@@ -368,14 +370,13 @@ void Runtime::Frame(float realDelta) {
   time_.time += scaled;
 
   ProcessInput();
-  // A hook may create another extension: each pass walks a snapshot of the list.
-  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnInput();
+  ForEachExtension("an input hook", [](RuntimeExtension* e) { e->OnInput(); });
   FlushStarts();
   RunFixedSteps();
   FlushStarts();
   ForEachLive(&Component::Update);
   ResumeRoutines(WaitKind::NextFrame);
-  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnPostUpdate();
+  ForEachExtension("a post-update hook", [](RuntimeExtension* e) { e->OnPostUpdate(); });
   FlushStarts();
   ForEachLive(&Component::LateUpdate);
   ForEachLive(&Component::OnGUI);
@@ -401,7 +402,7 @@ void Runtime::Frame(float realDelta) {
     DoSceneSwitch(idx);
     done->progress = 1;
     done->isDone = true;
-    for (auto& cb : done->completed) cb();
+    for (auto& cb : done->completed) Guard("a scene-load completion callback", nullptr, cb);
   }
   if (pendingScene_ >= 0) {
     int idx = pendingScene_;
@@ -409,7 +410,7 @@ void Runtime::Frame(float realDelta) {
     DoSceneSwitch(idx);
   }
 
-  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnRender();
+  ForEachExtension("a render hook", [](RuntimeExtension* e) { e->OnRender(); });
 }
 
 void Runtime::RunFrames(int count) {
@@ -430,81 +431,6 @@ bool Runtime::RunUntil(const std::function<bool()>& pred, int maxFrames) {
   return pred();
 }
 
-// ---------------------------------------------------------------- input
-
-void Runtime::AddPointerTarget(PointerTarget* t, int priority) {
-  RemovePointerTarget(t);
-  pointerTargets_.emplace_back(priority, t);
-  std::stable_sort(pointerTargets_.begin(), pointerTargets_.end(),
-                   [](auto& a, auto& b) { return a.first < b.first; });
-}
-
-void Runtime::RemovePointerTarget(PointerTarget* t) {
-  std::erase_if(pointerTargets_, [t](auto& p) { return p.second == t; });
-  if (pointerCapture_ == t) pointerCapture_ = nullptr;
-}
-
-void Runtime::ProcessInput() {
-  input_.down = false;
-  input_.up = false;
-  input_.keyDown.clear();
-  input_.keyUp.clear();
-  input_.text = std::move(textQueue_);
-  textQueue_.clear();
-
-  // At most one press and one release per frame, so polled state stays readable.
-  size_t consumed = 0;
-  bool sawDown = false, sawUp = false;
-  for (; consumed < pointerQueue_.size(); ++consumed) {
-    PointerEvent ev = pointerQueue_[consumed];
-    if (ev.phase == PointerPhase::Down) {
-      if (sawDown || sawUp) break;
-      sawDown = true;
-      input_.down = true;
-      input_.held = true;
-      input_.position = ev.position;
-      pointerCapture_ = nullptr;
-      auto targets = pointerTargets_;
-      for (auto& [prio, t] : targets) {
-        if (t->OnPointerPress(ev.position)) {
-          pointerCapture_ = t;
-          break;
-        }
-      }
-    } else if (ev.phase == PointerPhase::Move) {
-      input_.position = ev.position;
-      if (pointerCapture_ && input_.held) pointerCapture_->OnPointerMove(ev.position);
-    } else {
-      if (sawUp) break;
-      sawUp = true;
-      input_.up = true;
-      input_.held = false;
-      input_.position = ev.position;
-      if (PointerTarget* cap = pointerCapture_) {
-        pointerCapture_ = nullptr;
-        cap->OnPointerRelease(ev.position);
-      }
-    }
-  }
-  pointerQueue_.erase(pointerQueue_.begin(), pointerQueue_.begin() + static_cast<long>(consumed));
-
-  size_t k = 0;
-  std::map<Key, bool> seen;
-  for (; k < keyQueue_.size(); ++k) {
-    auto [key, down] = keyQueue_[k];
-    if (seen.count(key)) break;
-    seen[key] = true;
-    if (down) {
-      input_.keyDown[key] = true;
-      input_.keyHeld[key] = true;
-    } else {
-      input_.keyUp[key] = true;
-      input_.keyHeld[key] = false;
-    }
-  }
-  keyQueue_.erase(keyQueue_.begin(), keyQueue_.begin() + static_cast<long>(k));
-}
-
 // ---------------------------------------------------------------- application
 
 void Runtime::SetPaused(bool paused) {
@@ -512,7 +438,7 @@ void Runtime::SetPaused(bool paused) {
   auto list = components_;
   for (Component* c : list) {
     if (c->destroyed_ || !c->awoken_) continue;
-    GUARDED("OnApplicationPause", c, c->OnApplicationPause(paused));
+    Guard("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
   }
 }
 
@@ -522,7 +448,7 @@ void Runtime::Quit() {
   auto list = components_;
   for (Component* c : list) {
     if (c->destroyed_ || !c->awoken_) continue;
-    GUARDED("OnApplicationQuit", c, c->OnApplicationQuit());
+    Guard("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
   }
 }
 
@@ -574,243 +500,19 @@ std::string Runtime::activeSceneName() const {
 }
 
 void Runtime::DoSceneSwitch(int buildIndex) {
-  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnSceneUnloading();
+  ForEachExtension("a scene-unloading hook", [](RuntimeExtension* e) { e->OnSceneUnloading(); });
   auto roots = roots_;
   for (SceneObject* r : roots)
     if (!r->dead_ && !r->keepAlive_) DestroyImmediate(r);
   activeScene_ = buildIndex;
   auto it = scenes_.find(buildIndex);
   if (it != scenes_.end() && it->second.build) {
-    try {
-      it->second.build();
-    } catch (const std::exception& e) {
-      Log::Exception("Exception while building scene " + it->second.name + ": " + e.what());
-    }
+    std::string what = "the build of scene " + it->second.name;
+    Guard(what.c_str(), nullptr, it->second.build);
   }
-  for (RuntimeExtension* e : std::vector<RuntimeExtension*>(extensionOrder_)) e->OnSceneLoaded(buildIndex);
+  ForEachExtension("a scene-loaded hook", [buildIndex](RuntimeExtension* e) { e->OnSceneLoaded(buildIndex); });
   auto listeners = sceneLoaded;
-  for (auto& cb : listeners) {
-    try {
-      cb(buildIndex);
-    } catch (const std::exception& e) {
-      Log::Exception(std::string("Exception in a scene-loaded listener: ") + e.what());
-    }
-  }
-}
-
-// ---------------------------------------------------------------- routines
-
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
-  promise_type& p = h.promise();
-  RoutineState* s = p.state;
-  if (p.parent) {
-    if (s) s->current = p.parent;
-    return p.parent;
-  }
-  if (s) {
-    s->done = true;
-    if (p.error) s->error = p.error;
-  }
-  return std::noop_coroutine();
-}
-
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
-  h_.promise().parent = parent;
-  h_.promise().state = parent.promise().state;
-  if (h_.promise().state) h_.promise().state->current = h_;
-  return h_;
-}
-
-void RoutineState::SetWait(WaitKind k, double t) {
-  Runtime& rt = Runtime::Get();
-  kind = k;
-  until = t;
-  waitFrame = rt.time().frameCount;
-  waitSerial = rt.NextWaitSerial();
-  predicate = nullptr;
-}
-
-void WaitSeconds::await_suspend(RoutineHandle h) const {
-  h.promise().state->SetWait(WaitKind::Scaled, Runtime::Get().time().time + seconds);
-}
-
-void WaitSecondsRealtime::await_suspend(RoutineHandle h) const {
-  h.promise().state->SetWait(WaitKind::Realtime, Runtime::Get().time().unscaledTime + seconds);
-}
-
-void WaitUntil::await_suspend(RoutineHandle h) const {
-  RoutineState* s = h.promise().state;
-  s->SetWait(WaitKind::Until);
-  s->predicate = predicate;
-  s->expectTrue = true;
-}
-
-void WaitWhile::await_suspend(RoutineHandle h) const {
-  RoutineState* s = h.promise().state;
-  s->SetWait(WaitKind::Until);
-  s->predicate = predicate;
-  s->expectTrue = false;
-}
-
-RoutineId Runtime::StartRoutine(Component* owner, Routine routine, std::string name) {
-  if (!routine.valid()) return {};
-  if (!owner || !owner->live_ || owner->destroyed_) {
-    Log::Warning("Routine '" + name + "' could not start: " +
-                 (owner ? "the component " + Describe(owner) + " is inactive" : std::string("no owner")));
-    return {};
-  }
-  auto s = std::make_unique<RoutineState>();
-  s->id = nextRoutineId_++;
-  s->name = std::move(name);
-  s->owner = owner;
-  s->root = routine.release();
-  s->current = s->root;
-  s->root.promise().state = s.get();
-  RoutineState* raw = s.get();
-  routines_.push_back(std::move(s));
-  RoutineId id{raw->id};
-  StepRoutine(raw);
-  return id;
-}
-
-void Runtime::StepRoutine(RoutineState* s) {
-  RoutineState* prev = runningRoutine_;
-  runningRoutine_ = s;
-  s->running = true;
-  s->kind = WaitKind::None;
-  s->current.resume();
-  s->running = false;
-  runningRoutine_ = prev;
-  if (s->done || s->stopRequested) FinishRoutine(s);
-}
-
-void Runtime::FinishRoutine(RoutineState* s) {
-  if (s->error) {
-    try {
-      std::rethrow_exception(s->error);
-    } catch (const std::exception& e) {
-      Log::Exception("Exception in routine '" + s->name + "' of " + Describe(s->owner) + ": " + e.what());
-    } catch (...) {
-      Log::Exception("Unknown exception in routine '" + s->name + "' of " + Describe(s->owner));
-    }
-    s->error = nullptr;
-  }
-  if (s->root) {
-    s->root.destroy();
-    s->root = {};
-  }
-  s->done = true;
-  s->owner = nullptr;
-}
-
-void Runtime::StopRoutine(Component* owner, RoutineId id) {
-  for (auto& s : routines_) {
-    if (s->id != id.value || s->owner != owner || s->done) continue;
-    if (s->running) s->stopRequested = true;
-    else FinishRoutine(s.get());
-  }
-}
-
-void Runtime::StopRoutines(Component* owner, const std::string* name) {
-  for (auto& s : routines_) {
-    if (s->owner != owner || s->done) continue;
-    if (name && s->name != *name) continue;
-    if (s->running) s->stopRequested = true;
-    else FinishRoutine(s.get());
-  }
-}
-
-bool Runtime::IsRoutineRunning(RoutineId id) const {
-  for (auto& s : routines_)
-    if (s->id == id.value) return !s->done && !s->stopRequested;
-  return false;
-}
-
-void Runtime::ResumeRoutines(WaitKind phase) {
-  unsigned long long serialAtStart = waitSerial_;
-  int frame = time_.frameCount;
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-    RoutineState* s = routines_[i].get();
-    if (s->done || s->running || s->stopRequested || s->waitSerial > serialAtStart) continue;
-    bool resume = false;
-    if (phase == WaitKind::FixedStep) {
-      resume = s->kind == WaitKind::FixedStep;
-    } else if (phase == WaitKind::EndOfFrame) {
-      resume = s->kind == WaitKind::EndOfFrame;
-    } else {
-      if (frame <= s->waitFrame) continue;
-      switch (s->kind) {
-        case WaitKind::NextFrame: resume = true; break;
-        case WaitKind::Scaled: resume = time_.time >= s->until - 1e-9; break;
-        case WaitKind::Realtime: resume = time_.unscaledTime >= s->until - 1e-9; break;
-        case WaitKind::Until: {
-          bool v = false;
-          try {
-            v = s->predicate ? s->predicate() : true;
-          } catch (const std::exception& e) {
-            Log::Exception("Exception in a routine wait predicate of " + Describe(s->owner) + ": " + e.what());
-            v = s->expectTrue;
-          }
-          resume = v == s->expectTrue;
-          break;
-        }
-        default: break;
-      }
-    }
-    if (resume) StepRoutine(s);
-  }
-  // Drop finished states.
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->done && !s->running; });
-}
-
-// ---------------------------------------------------------------- statics
-
-float Time::deltaTime() {
-  auto& t = Runtime::Get().time();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
-float Time::unscaledDeltaTime() { return Runtime::Get().time().unscaledDeltaTime; }
-float Time::time() {
-  auto& t = Runtime::Get().time();
-  return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
-}
-float Time::unscaledTime() { return static_cast<float>(Runtime::Get().time().unscaledTime); }
-double Time::timeAsDouble() { return Runtime::Get().time().time; }
-double Time::unscaledTimeAsDouble() { return Runtime::Get().time().unscaledTime; }
-float Time::fixedDeltaTime() { return Runtime::Get().time().fixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(Runtime::Get().time().fixedTime); }
-float Time::timeScale() { return Runtime::Get().time().timeScale; }
-void Time::set_timeScale(float s) { Runtime::Get().time().timeScale = std::max(0.0f, s); }
-int Time::frameCount() { return Runtime::Get().time().frameCount; }
-float Time::realtimeSinceStartup() { return static_cast<float>(Runtime::Get().time().realtimeSinceStartup); }
-
-WallClock& Clock() { return Runtime::Get().clock(); }
-Random& Rand() { return Runtime::Get().random(); }
-
-bool Input::GetMouseButtonDown(int b) { return b == 0 && Runtime::Get().input().down; }
-bool Input::GetMouseButton(int b) { return b == 0 && Runtime::Get().input().held; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && Runtime::Get().input().up; }
-Vec2 Input::mousePosition() { return Runtime::Get().input().position; }
-bool Input::GetKeyDown(Key k) { return Runtime::Get().input().keyDown.count(k) > 0; }
-bool Input::GetKey(Key k) {
-  auto& m = Runtime::Get().input().keyHeld;
-  auto it = m.find(k);
-  return it != m.end() && it->second;
-}
-bool Input::GetKeyUp(Key k) { return Runtime::Get().input().keyUp.count(k) > 0; }
-std::string Input::inputString() { return Runtime::Get().input().text; }
-void Input::QueuePointer(PointerPhase phase, Vec2 screen) { Runtime::Get().pointerQueue().push_back({phase, screen}); }
-void Input::QueueKey(Key k, bool down) { Runtime::Get().keyQueue().emplace_back(k, down); }
-void Input::QueueText(const std::string& text) { Runtime::Get().textQueue() += text; }
-void Input::QueueTap(Vec2 screen) {
-  QueuePointer(PointerPhase::Down, screen);
-  QueuePointer(PointerPhase::Up, screen);
-}
-void Input::AddPointerTarget(PointerTarget* t, int priority) { Runtime::Get().AddPointerTarget(t, priority); }
-void Input::RemovePointerTarget(PointerTarget* t) {
-  if (Runtime::Exists()) Runtime::Get().RemovePointerTarget(t);
+  for (auto& cb : listeners) Guard("a scene-loaded listener", nullptr, [&] { cb(buildIndex); });
 }
 
 }  // namespace engine

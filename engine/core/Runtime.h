@@ -17,6 +17,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -26,6 +27,10 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+namespace internal {
+struct RuntimeHooks;  // engine/core/internal/RuntimeHooks.h
+}
 
 // Hooks for engine modules that live beside the runtime.
 class RuntimeExtension {
@@ -126,26 +131,39 @@ class Runtime {
     return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
-  // Object management (used by SceneObject, templates and Destroy).
-  SceneObject* CreateObject(std::string name, Transform* parent, bool constructing = false);
-  void Destroy(Object* obj, float delay);
-  void DestroyImmediate(Object* obj);
   const std::vector<SceneObject*>& roots() const { return roots_; }
   size_t objectCount() const { return owned_.size(); }
-  // Finishes a template build: creation hooks for the whole subtree.
-  void FinishConstruction(SceneObject* root);
-  void Activate(SceneObject* obj);
-  void OnActiveChanged(SceneObject* obj);
-  void OnComponentAttached(Component* c);
-  void OnEnabledChanged(Component* c);
-  SceneObject* FindByInstanceId(int id) const;
 
   // Routines.
   RoutineId StartRoutine(Component* owner, Routine routine, std::string name);
   void StopRoutine(Component* owner, RoutineId id);
   void StopRoutines(Component* owner, const std::string* name);
   bool IsRoutineRunning(RoutineId id) const;
-  unsigned long long NextWaitSerial() { return ++waitSerial_; }
+
+  // Press targets (see Input::AddPointerTarget).
+  void AddPointerTarget(PointerTarget* t, int priority);
+  void RemovePointerTarget(PointerTarget* t);
+
+  // Screen.
+  int screenWidth = 1080, screenHeight = 1920;
+  float screenDpi = 420;
+  Rect safeArea{};
+
+  // Runs `fn`; an exception escaping from it is logged, never rethrown, naming `what`
+  // and the component it ran for (when there is one). Every callback the runtime
+  // runs goes through here, so a throwing handler never ends the frame.
+  template <class Fn>
+  static void Guard(const char* what, const Component* c, Fn&& fn) {
+    try {
+      std::forward<Fn>(fn)();
+    } catch (...) {
+      ReportFailure(what, c);
+    }
+  }
+
+ private:
+  friend struct internal::RuntimeHooks;
+  friend class Input;
 
   // Input state (filled at the start of each frame).
   struct InputState {
@@ -155,21 +173,23 @@ class Runtime {
     std::string text;
   };
   InputState& input() { return input_; }
-  std::vector<PointerEvent>& pointerQueue() { return pointerQueue_; }
-  std::vector<std::pair<Key, bool>>& keyQueue() { return keyQueue_; }
-  std::string& textQueue() { return textQueue_; }
-  void AddPointerTarget(PointerTarget* t, int priority);
-  void RemovePointerTarget(PointerTarget* t);
 
-  // Screen.
-  int screenWidth = 1080, screenHeight = 1920;
-  float screenDpi = 420;
-  Rect safeArea{};
+  // Object bookkeeping, reached from engine/core through internal::RuntimeHooks.
+  SceneObject* CreateObject(std::string name, Transform* parent, bool constructing = false);
+  void Destroy(Object* obj, float delay);
+  void DestroyImmediate(Object* obj);
+  // Finishes a template build: creation hooks for the whole subtree.
+  void FinishConstruction(SceneObject* root);
+  void Activate(SceneObject* obj);
+  void OnActiveChanged(SceneObject* obj);
+  void OnComponentAttached(Component* c);
+  void OnEnabledChanged(Component* c);
+  SceneObject* FindByInstanceId(int id) const;
+  unsigned long long NextWaitSerial() { return ++waitSerial_; }
 
-  // Runs `fn` and logs (never rethrows) an exception escaping from it.
-  static void Guard(const char* what, const Component* c, const std::function<void()>& fn);
-
- private:
+  static void ReportFailure(const char* what, const Component* c);  // inside a catch block
+  template <class Hook>
+  void ForEachExtension(const char* what, Hook hook);
   void AddExtension(std::type_index type, std::unique_ptr<RuntimeExtension> ext);
   void ProcessInput();
   void FlushStarts();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/internal/RuntimeHooks.h"
 
 namespace engine {
 
@@ -16,11 +17,15 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
+bool ValidLayer(int layer, const char* where) {
+  if (layer >= 0 && layer < kLayerCount) return true;
+  Log::Warning(std::string(where) + ": layer " + std::to_string(layer) + " is out of range (0-" +
+               std::to_string(kLayerCount - 1) + ")");
+  return false;
+}
+
 void SceneObject::set_layer(int layer) {
-  if (layer < 0 || layer > 31) {
-    Log::Warning("Layer index out of range: " + std::to_string(layer));
-    return;
-  }
+  if (!ValidLayer(layer, "SceneObject::set_layer")) return;
   layer_ = layer;
   transform_->MarkDirty();  // filters are rebuilt with the shape
 }
@@ -79,10 +84,10 @@ std::string Component::typeName() const {
 // Free functions.
 
 void Destroy(Object* obj, float delay) {
-  if (obj) Runtime::Get().Destroy(obj, delay);
+  if (obj) internal::RuntimeHooks::Destroy(obj, delay);
 }
 void DestroyImmediate(Object* obj) {
-  if (obj) Runtime::Get().DestroyImmediate(obj);
+  if (obj) internal::RuntimeHooks::DestroyImmediate(obj);
 }
 
 std::vector<SceneObject*> RootObjects() { return Runtime::Get().roots(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/internal/RuntimeHooks.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -15,9 +16,9 @@ std::function<const json*(const std::string&)>& Loader() {
   return loader;
 }
 
-std::array<std::string, 32>& LayerNames() {
-  static std::array<std::string, 32> names = [] {
-    std::array<std::string, 32> n;
+std::array<std::string, kLayerCount>& LayerNames() {
+  static std::array<std::string, kLayerCount> names = [] {
+    std::array<std::string, kLayerCount> n;
     n[0] = "Default";
     n[1] = "TransparentFX";
     n[2] = "Ignore Raycast";
@@ -91,7 +92,7 @@ static void ApplyNodeHeader(SceneObject* o, const json& node, ReadContext& ctx) 
       ApplyNodeHeader(o, node, ctx);
       return o;
     }
-    SceneObject* o = Runtime::Get().CreateObject("New Object", parent, true);
+    SceneObject* o = internal::RuntimeHooks::CreateObject("New Object", parent, true);
     o->constructing_ = true;
     if (!ctx.root) ctx.root = o;
     ApplyNodeHeader(o, node, ctx);
@@ -149,7 +150,7 @@ SceneObject* Build(const json& tmpl, Transform* parent, const std::string& where
   for (auto& f : ctx.fixups) f();
   if (position) root->transform().set_position(*position);
   if (rotation) root->transform().set_rotation(*rotation);
-  Runtime::Get().FinishConstruction(root);
+  internal::RuntimeHooks::FinishConstruction(root);
   return root;
 }
 }  // namespace
@@ -226,18 +227,18 @@ void SetTemplateLoader(std::function<const json*(const std::string&)> loader) { 
 
 int Layers::NameToLayer(const std::string& name) {
   auto& n = LayerNames();
-  for (int i = 0; i < 32; ++i)
+  for (int i = 0; i < kLayerCount; ++i)
     if (!n[static_cast<size_t>(i)].empty() && n[static_cast<size_t>(i)] == name) return i;
   return -1;
 }
 
 std::string Layers::LayerToName(int layer) {
-  if (layer < 0 || layer > 31) return {};
+  if (!ValidLayer(layer, "Layers::LayerToName")) return {};
   return LayerNames()[static_cast<size_t>(layer)];
 }
 
 void Layers::Set(int layer, const std::string& name) {
-  if (layer < 0 || layer > 31) return;
+  if (!ValidLayer(layer, "Layers::Set")) return;
   LayerNames()[static_cast<size_t>(layer)] = name;
 }
 

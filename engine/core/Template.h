@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Layer.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 

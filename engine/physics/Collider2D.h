@@ -121,6 +121,7 @@ class Collider2D : public PhysicsComponent {
   mutable unsigned queryStamp_ = 0;
   unsigned listenStep_ = 0;
   bool listensNow_ = false;
+  uint8_t staysHeard_ = 0;  // this step: 1 = some component hears collision stays, 2 = trigger stays
   struct ListenerCache {
     const void* ownLast = nullptr;
     const void* bodyLast = nullptr;

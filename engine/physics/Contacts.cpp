@@ -26,6 +26,13 @@ const char* CallbackName(int kind, bool trigger) {
   return names[trigger ? 1 : 0][kind];
 }
 
+Component::Callback Callback(int kind, bool trigger) {
+  static const Component::Callback callbacks[2][3] = {
+      {Component::kCollisionEnter, Component::kCollisionStay, Component::kCollisionExit},
+      {Component::kTriggerEnter, Component::kTriggerStay, Component::kTriggerExit}};
+  return callbacks[trigger ? 1 : 0][kind];
+}
+
 void LogHandlerFailure(const char* what, const Component* c, const char* message) {
   std::string type = c->typeName();
   if (type.empty()) type = "component";
@@ -139,11 +146,27 @@ void PhysicsWorld::ResolvePendingEnds() {
   pendingEnds_.clear();
 }
 
+uint8_t PhysicsWorld::StaysHeard(const Collider2D* c) {
+  uint8_t heard = 0;
+  auto scan = [&heard](const SceneObject& o) {
+    const auto& comps = o.components();
+    for (size_t i = 1; i < comps.size(); ++i) {
+      if (comps[i]->Hears(Component::kCollisionStay)) heard |= 1;
+      if (comps[i]->Hears(Component::kTriggerStay)) heard |= 2;
+    }
+  };
+  scan(c->gameObject());
+  const Rigidbody2D* rb = c->body_;
+  if (rb && rb->IsAlive() && &rb->gameObject() != &c->gameObject()) scan(rb->gameObject());
+  return heard;
+}
+
 bool PhysicsWorld::ListensThisStep(Collider2D* c) const {
   // No game code runs while stays are collected, so one look per step will do.
   if (c->listenStep_ != stepSerial_) {
     c->listenStep_ = stepSerial_;
     c->listensNow_ = c->HasContactListeners();
+    c->staysHeard_ = c->listensNow_ ? StaysHeard(c) : 0;
   }
   return c->listensNow_;
 }
@@ -155,7 +178,11 @@ void PhysicsWorld::CollectStays() {
     for (const Collider2D::Touch& t : c->touches_) {
       if (t.pendingEnd || t.count <= 0 || t.beganStep == stepSerial_) continue;
       // Both listen: the one made first reports the pair.
-      if (t.other->GetInstanceID() < c->GetInstanceID() && ListensThisStep(t.other)) continue;
+      const bool otherListens = ListensThisStep(t.other);
+      if (t.other->GetInstanceID() < c->GetInstanceID() && otherListens) continue;
+      // Nobody on either side does anything with a stay of this kind.
+      const uint8_t kind = t.trigger ? 2 : 1;
+      if (!(c->staysHeard_ & kind) && !(otherListens && (t.other->staysHeard_ & kind))) continue;
       ContactRecord r;
       r.kind = ContactRecord::Stay;
       r.trigger = t.trigger;
@@ -252,8 +279,9 @@ void PhysicsWorld::DeliverSide(const ContactRecord& r, bool sideB) {
     const auto& comps = o->components();
     for (size_t i = 1; i < comps.size(); ++i) snap.push_back(comps[i].get());
     ++deliverDepth_;
+    const Component::Callback callback = Callback(r.kind, r.trigger);
     for (Component* c : snap) {
-      if (!c->IsAlive()) continue;
+      if (!c->IsAlive() || !c->Hears(callback)) continue;
       if (!self->IsAlive() || (!exit && !other->IsAlive())) break;  // an earlier handler destroyed one side
       try {
         switch (r.kind) {

@@ -58,6 +58,10 @@ class PhysicsWorld::Goodbye final : public b2DestructionListener {
 namespace {
 constexpr float kTwoPi = 2.0f * kPi;
 
+// The target angle nearest the current one, so the Box2D angle stays continuous
+// (hinge angles depend on it).
+float ContinuousAngle(float current, float target) { return current + std::remainder(target - current, kTwoPi); }
+
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
@@ -145,23 +149,21 @@ void PhysicsWorld::OnFixedStep() {
 // ---------------------------------------------------------------- layers
 
 int PhysicsWorld::LayerMask(int layer) const {
-  if (layer < 0 || layer > 31) return 0;
+  if (!ValidLayer(layer, "Physics: LayerMask")) return 0;
   return static_cast<int>(matrix_[static_cast<size_t>(layer)]);
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
-  return (matrix_[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u;
+  // Only ever asked about colliders' layers, which SceneObject::set_layer keeps valid.
+  return (matrix_[static_cast<size_t>(a & (kLayerCount - 1))] >> (b & (kLayerCount - 1))) & 1u;
 }
 
 void PhysicsWorld::SetLayerMask(int layer, int mask) {
-  if (layer < 0 || layer > 31) {
-    Log::Warning("Physics: layer " + std::to_string(layer) + " is out of range (0-31)");
-    return;
-  }
+  if (!ValidLayer(layer, "Physics: SetLayerMask")) return;
   auto m = static_cast<uint32_t>(mask);
   matrix_[static_cast<size_t>(layer)] = m;
   // Keep the matrix symmetric: the pair (i, j) is one switch.
-  for (int j = 0; j < 32; ++j) {
+  for (int j = 0; j < kLayerCount; ++j) {
     uint32_t bit = 1u << layer;
     if ((m >> j) & 1u) matrix_[static_cast<size_t>(j)] |= bit;
     else matrix_[static_cast<size_t>(j)] &= ~bit;
@@ -170,10 +172,7 @@ void PhysicsWorld::SetLayerMask(int layer, int mask) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a > 31 || b < 0 || b > 31) {
-    Log::Warning("Physics: layers " + std::to_string(a) + " and " + std::to_string(b) + " are not both in 0-31");
-    return;
-  }
+  if (!ValidLayer(a, "Physics: IgnoreLayerCollision") || !ValidLayer(b, "Physics: IgnoreLayerCollision")) return;
   auto set = [this, ignore](int i, int j) {
     if (ignore) matrix_[static_cast<size_t>(i)] &= ~(1u << j);
     else matrix_[static_cast<size_t>(i)] |= 1u << j;
@@ -205,8 +204,7 @@ bool PhysicsWorld::IsIgnored(const Collider2D& a, const Collider2D& b) const {
 
 void PhysicsWorld::Refilter(Collider2D* c) {
   for (b2Fixture* f : c->fixtures_) f->Refilter();
-  if (c->b2body_ && c->b2body_->GetType() != b2_staticBody) c->b2body_->SetAwake(true);
-  else if (c->b2body_) WakeTouching(c->b2body_);
+  if (c->b2body_) WakeAround(c->b2body_);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -368,13 +366,11 @@ void PhysicsWorld::SyncBody(Rigidbody2D* rb) {
   b2Body* b = rb->body_;
   Vec2 p{m.tx, m.ty};
   float cur = b->GetAngle();
-  // Keep the Box2D angle continuous (hinge angles depend on it).
-  float a = cur + std::remainder(m.Angle() - cur, kTwoPi);
+  float a = ContinuousAngle(cur, m.Angle());
   Vec2 bp = FromB2(b->GetPosition());
   if ((p - bp).sqrMagnitude() > 1e-12f || std::fabs(a - cur) > 1e-6f) {
     b->SetTransform(ToB2(p), a);
-    if (b->GetType() != b2_staticBody) b->SetAwake(true);
-    else WakeTouching(b);
+    WakeAround(b);
     rb->frozenAt_ = p;
   }
   rb->lastPos_ = FromB2(b->GetPosition());
@@ -386,8 +382,7 @@ void PhysicsWorld::Teleport(Rigidbody2D* rb, Vec2 p, float radians) {
   SyncBody(rb);
   b2Body* b = rb->body_;
   b->SetTransform(ToB2(p), radians);
-  if (b->GetType() != b2_staticBody) b->SetAwake(true);
-  else WakeTouching(b);
+  WakeAround(b);
   rb->frozenAt_ = p;
   WriteBack(rb);
 }
@@ -652,8 +647,7 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
   }
   shapes.clear();
   if (c->body_) c->body_->massDirty_ = true;
-  if (c->b2body_->GetType() != b2_staticBody) c->b2body_->SetAwake(true);
-  else WakeTouching(c->b2body_);
+  WakeAround(c->b2body_);
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c, bool keepContacts) {
@@ -686,7 +680,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
         b2Body* b = c->ownStatic_;
         b2Vec2 p(m.tx, m.ty);
         float cur = b->GetAngle();
-        float a = cur + std::remainder(m.Angle() - cur, kTwoPi);
+        float a = ContinuousAngle(cur, m.Angle());
         if ((p - b->GetPosition()).LengthSquared() > 1e-12f || std::fabs(a - cur) > 1e-6f) {
           b->SetTransform(p, a);
           WakeTouching(b);
@@ -740,6 +734,12 @@ class WakeQuery final : public b2QueryCallback {
   }
 };
 }  // namespace
+
+void PhysicsWorld::WakeAround(b2Body* body) {
+  // A static body never sleeps or wakes; what rests on it must.
+  if (body->GetType() != b2_staticBody) body->SetAwake(true);
+  else WakeTouching(body);
+}
 
 void PhysicsWorld::WakeTouching(b2Body* body) {
   // Box2D leaves sleeping bodies asleep when a static shape moves or changes under them.

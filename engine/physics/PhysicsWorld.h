@@ -145,6 +145,9 @@ class PhysicsWorld final : public RuntimeExtension {
   Rigidbody2D* ResolveBody(const Collider2D* c) const;
   Affine2 RelativeMatrix(const Collider2D* c) const;
   void WakeTouching(b2Body* body);
+  // Wakes the body, or for a static body what touches it: after anything that moves
+  // or reshapes it.
+  void WakeAround(b2Body* body);
   void FlushPendingAttach();
 
   // Joints.
@@ -161,6 +164,8 @@ class PhysicsWorld final : public RuntimeExtension {
   void ResolvePendingEnds();
   void CollectStays();
   bool ListensThisStep(Collider2D* c) const;
+  // Which stays anyone on the collider's object or its body's object would hear (1: collisions, 2: triggers).
+  static uint8_t StaysHeard(const Collider2D* c);
   void FillPoints(ContactRecord& r, b2Contact* contact) const;
   void DispatchIfIdle();
   void Deliver(const ContactRecord& r);
@@ -183,7 +188,7 @@ class PhysicsWorld final : public RuntimeExtension {
   std::deque<std::vector<Component*>> snapshots_;
   int deliverDepth_ = 0;
 
-  std::array<uint32_t, 32> matrix_{};
+  std::array<uint32_t, kLayerCount> matrix_{};
   std::unordered_set<uint64_t> ignoredPairs_;
   unsigned stepSerial_ = 0;
   unsigned queryStamp_ = 0;

@@ -56,6 +56,16 @@ void MeshRenderer::Reflect(Fields<MeshRenderer>& f) {
   f("mesh", &MeshRenderer::mesh);
 }
 
+bool MeshRenderer::ScreenBounds(const RenderContext& ctx, IRect& out) const {
+  out = {};
+  if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3) return true;
+  RasterAffine m = ctx.worldToRaster * RasterAffine::FromMat4(transform().localToWorldMatrix());
+  std::vector<Vec2> points(mesh->vertices.size());
+  for (size_t i = 0; i < points.size(); ++i) points[i] = m(mesh->vertices[i]);
+  out = RenderContext::PixelsAround(points.data(), static_cast<int>(points.size()));
+  return true;
+}
+
 void MeshRenderer::Render(RenderContext& ctx) {
   if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3) return;
   const Material* mat = drawMaterial();

@@ -34,6 +34,7 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh;
 
   void Render(RenderContext& ctx) override;
+  bool ScreenBounds(const RenderContext& ctx, IRect& out) const override;
   static void Reflect(Fields<MeshRenderer>& f);
 };
 

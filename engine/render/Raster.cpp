@@ -1,16 +1,12 @@
+// Spans and triangles: the rasteriser's geometry, from triangle batches and quads
+// down to spans of pixels handed to the kernels (RasterKernels.cpp).
 #include "engine/render/Raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+#include "engine/render/RasterKernels.h"
 
 namespace engine {
 
@@ -33,305 +29,12 @@ RasterAffine RasterAffine::FromMat4(const Mat4& m) { return {m.m[0], m.m[1], m.m
 
 namespace {
 
-constexpr int kChunk = 256;
+using raster::kChunk;
 
 inline int32_t ToFixed(float v) {
   double d = static_cast<double>(v) * 65536.0;
   d = std::clamp(d, -2147483000.0, 2147483000.0);
   return static_cast<int32_t>(d >= 0 ? d + 0.5 : d - 0.5);
-}
-
-// ---------------------------------------------------------------- fetch
-
-void FetchPoint(const Bitmap& t, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n) {
-  const int w = t.width(), h = t.height();
-  if (dv == 0) {
-    int y = std::clamp(v >> 16, 0, h - 1);
-    const Pixel* row = t.row(y);
-    if (du == 0x10000) {
-      int x = u >> 16;
-      int i = 0;
-      for (; i < n && x < 0; ++i, ++x) out[i] = row[0];
-      int run = std::min(n - i, w - x);
-      if (run > 0) {
-        std::memcpy(out + i, row + x, static_cast<size_t>(run) * sizeof(Pixel));
-        i += run;
-      }
-      for (; i < n; ++i) out[i] = row[w - 1];
-      return;
-    }
-    for (int i = 0; i < n; ++i, u += du) out[i] = row[std::clamp(u >> 16, 0, w - 1)];
-    return;
-  }
-  for (int i = 0; i < n; ++i, u += du, v += dv)
-    out[i] = t.at(std::clamp(u >> 16, 0, w - 1), std::clamp(v >> 16, 0, h - 1));
-}
-
-#if defined(__SSE2__)
-// Weight pairs for a horizontal lerp of two neighbouring texels held in one register:
-// lanes 0–3 × (256 − w), lanes 4–7 × w.
-struct LerpWeights {
-  __m128i w[256];
-  LerpWeights() {
-    for (int i = 0; i < 256; ++i)
-      w[i] = _mm_set_epi16(static_cast<short>(i), static_cast<short>(i), static_cast<short>(i), static_cast<short>(i),
-                           static_cast<short>(256 - i), static_cast<short>(256 - i), static_cast<short>(256 - i),
-                           static_cast<short>(256 - i));
-  }
-};
-const LerpWeights& Weights() {
-  static const LerpWeights w;
-  return w;
-}
-
-// Two adjacent texels (8 bytes at p) blended by w: one output pixel.
-inline Pixel LerpPair(const Pixel* p, const __m128i& weight) {
-  const __m128i zero = _mm_setzero_si128();
-  __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-  __m128i m = _mm_mullo_epi16(t, weight);
-  __m128i sum = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-  return static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-}
-
-// Rows a and b blended by wy (0..256) into out, n pixels, four at a time.
-void LerpRows(const Pixel* a, const Pixel* b, uint32_t wy, Pixel* out, int n) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i wb = _mm_set1_epi16(static_cast<short>(wy)), wa = _mm_set1_epi16(static_cast<short>(256 - wy));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                               _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
-                               _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-  }
-  for (; i < n; ++i) out[i] = px::Lerp(a[i], b[i], wy);
-}
-#endif
-
-void FetchBilinear(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n) {
-  const Bitmap& t = tex.image;
-  // Pixel centres that land on texel centres need no filtering. A hair off (rounding in
-  // the geometry) still counts: over a whole row it drifts far less than a texel.
-  auto nearCentre = [](int32_t c) {
-    int32_t f = c & 0xFFFF;
-    return f >= 0x8000 - 0x800 && f <= 0x8000 + 0x800;
-  };
-  if (dv == 0 && nearCentre(v) && (du == 0 || (std::abs(du - 0x10000) <= 1 && nearCentre(u)))) {
-    FetchPoint(t, u, v, du == 0 ? 0 : 0x10000, 0, out, n);
-    return;
-  }
-  const int w = t.width(), h = t.height();
-  u -= 0x8000;
-  v -= 0x8000;
-  if (dv == 0) {
-    int y0 = v >> 16;
-    uint32_t wy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-    int y1 = std::clamp(y0 + 1, 0, h - 1);
-    y0 = std::clamp(y0, 0, h - 1);
-    const Pixel* r0 = t.row(y0);
-    const Pixel* r1 = t.row(y1);
-    if (tex.uniformRows) {
-      // Every texel of a row is the same (a vertical gradient): one colour per span.
-      std::fill(out, out + n, px::Lerp(r0[0], r1[0], wy));
-      return;
-    }
-#if defined(__SSE2__)
-    // Blend the two rows once over the texels this span reads, then across.
-    int32_t uEnd = u + du * (n - 1);
-    int xa = std::clamp(std::min(u, uEnd) >> 16, 0, w - 1);
-    int xb = std::clamp((std::max(u, uEnd) >> 16) + 1, 0, w - 1);
-    int count = xb - xa + 1;
-    Pixel stackRow[1026];
-    std::vector<Pixel> heapRow;
-    Pixel* row = stackRow;
-    if (count + 2 > 1026) {
-      heapRow.resize(static_cast<size_t>(count) + 2);
-      row = heapRow.data();
-    }
-    // row[0] repeats the first texel for clamping on the left; row[count + 1] on the right.
-    LerpRows(r0 + xa, r1 + xa, wy, row + 1, count);
-    row[0] = row[1];
-    row[count + 1] = row[count];
-    const LerpWeights& W = Weights();
-    const __m128i zero = _mm_setzero_si128();
-    auto index = [&](int32_t uu, uint32_t& wx) {
-      int k = (uu >> 16) - xa + 1;
-      wx = (static_cast<uint32_t>(uu) >> 8) & 0xFF;
-      return std::clamp(k, 0, count);
-    };
-    int i = 0;
-    // Four pixels a step: each reads its pair of texels, weighted, then summed by halves.
-    for (; i + 4 <= n; i += 4) {
-      uint32_t w0, w1, w2, w3;
-      int k0 = index(u, w0), k1 = index(u + du, w1), k2 = index(u + 2 * du, w2), k3 = index(u + 3 * du, w3);
-      u += 4 * du;
-      __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + k0)), zero);
-      __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + k1)), zero);
-      __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + k2)), zero);
-      __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + k3)), zero);
-      a = _mm_mullo_epi16(a, W.w[w0]);
-      b = _mm_mullo_epi16(b, W.w[w1]);
-      c = _mm_mullo_epi16(c, W.w[w2]);
-      d = _mm_mullo_epi16(d, W.w[w3]);
-      // Low halves with low halves, high with high: [a.lo b.lo] + [a.hi b.hi].
-      __m128i ab = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-      __m128i cd = _mm_add_epi16(_mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                       _mm_packus_epi16(_mm_srli_epi16(ab, 8), _mm_srli_epi16(cd, 8)));
-    }
-    for (; i < n; ++i, u += du) {
-      uint32_t wx;
-      int k = index(u, wx);
-      out[i] = LerpPair(row + k, W.w[wx]);
-    }
-#else
-    for (int i = 0; i < n; ++i, u += du) {
-      int x0 = u >> 16;
-      uint32_t wx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
-      int x1 = std::clamp(x0 + 1, 0, w - 1);
-      x0 = std::clamp(x0, 0, w - 1);
-      Pixel top = px::Lerp(r0[x0], r0[x1], wx);
-      Pixel bot = px::Lerp(r1[x0], r1[x1], wx);
-      out[i] = px::Lerp(top, bot, wy);
-    }
-#endif
-    return;
-  }
-  for (int i = 0; i < n; ++i, u += du, v += dv) {
-    int x0 = u >> 16, y0 = v >> 16;
-    uint32_t wx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
-    uint32_t wy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-    int x1 = std::clamp(x0 + 1, 0, w - 1), y1 = std::clamp(y0 + 1, 0, h - 1);
-    x0 = std::clamp(x0, 0, w - 1);
-    y0 = std::clamp(y0, 0, h - 1);
-    const Pixel* r0 = t.row(y0);
-    const Pixel* r1 = t.row(y1);
-#if defined(__SSE2__)
-    if (x1 == x0 + 1) {
-      Pixel pair[2] = {px::Lerp(r0[x0], r1[x0], wy), px::Lerp(r0[x1], r1[x1], wy)};
-      out[i] = LerpPair(pair, Weights().w[wx]);
-      continue;
-    }
-#endif
-    Pixel top = px::Lerp(r0[x0], r0[x1], wx);
-    Pixel bot = px::Lerp(r1[x0], r1[x1], wx);
-    out[i] = px::Lerp(top, bot, wy);
-  }
-}
-
-// ---------------------------------------------------------------- tint and blend
-
-void TintSpan(Pixel* buf, int n, Pixel tint) {
-  uint32_t r = PixelR(tint), g = PixelG(tint), b = PixelB(tint), a = PixelA(tint);
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i k = _mm_set_epi16(static_cast<short>(a + 1), static_cast<short>(b + 1), static_cast<short>(g + 1),
-                                  static_cast<short>(r + 1), static_cast<short>(a + 1), static_cast<short>(b + 1),
-                                  static_cast<short>(g + 1), static_cast<short>(r + 1));
-  for (; i + 4 <= n; i += 4) {
-    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + i));
-    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k), 8);
-    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), k), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < n; ++i) buf[i] = px::Mul(buf[i], r, g, b, a);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define PINWORKS_AVX2_BLEND 1
-// Eight pixels a step where the processor has AVX2 (checked once at run time).
-__attribute__((target("avx2"))) int BlendOverAvx2(const Pixel* src, Pixel* dst, int n) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i k256 = _mm256_set1_epi16(256);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    __m256i alpha = _mm256_and_si256(s, alphaMask);
-    if (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask))) == 0xFFFFFFFFu) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-      continue;
-    }
-    if (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero))) == 0xFFFFFFFFu) continue;
-    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-    __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-    __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-    __m256i klo = _mm256_sub_epi16(_mm256_sub_epi16(k256, alo), _mm256_srli_epi16(alo, 7));
-    __m256i khi = _mm256_sub_epi16(_mm256_sub_epi16(k256, ahi), _mm256_srli_epi16(ahi, 7));
-    __m256i dlo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), klo), 8);
-    __m256i dhi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), khi), 8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(_mm256_packus_epi16(dlo, dhi), s));
-  }
-  return i;
-}
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-#endif
-
-void BlendOver(const Pixel* src, Pixel* dst, int n) {
-  int i = 0;
-#if defined(PINWORKS_AVX2_BLEND)
-  if (n >= 8 && HasAvx2()) i = BlendOverAvx2(src, dst, n);
-#endif
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i k256 = _mm_set1_epi16(256);
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    __m128i alpha = _mm_and_si128(s, alphaMask);
-    int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask));
-    if (opaque == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-    // Broadcast each pixel's alpha to its four lanes; scale = 256 − a − a/128.
-    __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
-    __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
-    __m128i klo = _mm_sub_epi16(_mm_sub_epi16(k256, alo), _mm_srli_epi16(alo, 7));
-    __m128i khi = _mm_sub_epi16(_mm_sub_epi16(k256, ahi), _mm_srli_epi16(ahi, 7));
-    __m128i dlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), klo), 8);
-    __m128i dhi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), khi), 8);
-    __m128i out = _mm_adds_epu8(_mm_packus_epi16(dlo, dhi), s);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-  }
-#endif
-  for (; i < n; ++i) {
-    Pixel sp = src[i];
-    uint32_t a = PixelA(sp);
-    if (a == 255) dst[i] = sp;
-    else if (a != 0 || sp != 0) dst[i] = px::Over(sp, dst[i]);
-  }
-}
-
-void BlendAdd(const Pixel* src, Pixel* dst, int n) {
-  for (int i = 0; i < n; ++i) {
-    Pixel s = src[i];
-    if (s == 0) continue;
-    Pixel d = dst[i];
-    dst[i] = PackPixel(std::min<uint32_t>(255, PixelR(s) + PixelR(d)), std::min<uint32_t>(255, PixelG(s) + PixelG(d)),
-                       std::min<uint32_t>(255, PixelB(s) + PixelB(d)), std::min<uint32_t>(255, PixelA(s) + PixelA(d)));
-  }
-}
-
-void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n) {
-  switch (mode) {
-    case BlendMode::Over: BlendOver(src, dst, n); break;
-    case BlendMode::Additive: BlendAdd(src, dst, n); break;
-    case BlendMode::Replace: std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(Pixel)); break;
-  }
 }
 
 // ---------------------------------------------------------------- spans
@@ -403,7 +106,7 @@ void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
     int32_t v = job.v - 0x8000;
     int y0 = std::clamp(v >> 16, 0, img.height() - 1), y1 = std::clamp((v >> 16) + 1, 0, img.height() - 1);
     Pixel c = px::Lerp(img.row(y0)[0], img.row(y1)[0], (static_cast<uint32_t>(v) >> 8) & 0xFF);
-    if (!white) TintSpan(&c, 1, job.tint);
+    if (!white) raster::TintSpan(&c, 1, job.tint);
     job.u += job.du * n;
     if (PixelA(c) == 255) std::fill(dst, dst + n, c);
     else if (c != 0)
@@ -411,13 +114,14 @@ void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
     return;
   }
   ShadeContext ctx{&job.sh->params, x, y, t.image->width(), t.image->height(), t.time};
+  const bool skipClear = kind.clearIsEmpty && kind.blend != BlendMode::Replace;
   Pixel buf[kChunk];
   int done = 0;
   while (done < n) {
     int m = std::min(n - done, kChunk);
     if (job.tex) {
-      if (job.bilinear) FetchBilinear(*job.texture, job.u, job.v, job.du, job.dv, buf, m);
-      else FetchPoint(*job.tex, job.u, job.v, job.du, job.dv, buf, m);
+      if (job.bilinear) raster::FetchBilinear(*job.texture, job.u, job.v, job.du, job.dv, buf, m);
+      else raster::FetchPoint(*job.tex, job.u, job.v, job.du, job.dv, buf, m);
       job.u += job.du * m;
       job.v += job.dv * m;
       if (job.varying) {
@@ -433,7 +137,7 @@ void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
           c3 += job.dc[3];
         }
       } else if (!white) {
-        TintSpan(buf, m, job.tint);
+        raster::TintSpan(buf, m, job.tint);
       }
     } else if (job.varying) {
       int32_t c0 = job.c[0], c1 = job.c[1], c2 = job.c[2], c3 = job.c[3];
@@ -455,11 +159,25 @@ void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
     if (job.cov) {
       for (int i = 0; i < m; ++i) buf[i] = px::Scale(buf[i], job.cov[done + i]);
     }
-    if (kind.process) {
-      ctx.x = x + done;
-      kind.process(buf, m, ctx);
+    // Clear pixels at either end change nothing where clear stays clear (the fluid
+    // buffer between drops): leave them out of the shader and the blend. The ends move
+    // by whole groups of eight, so every pixel left meets the same wide or narrow path.
+    int lo = 0, hi = m;
+    if (skipClear) {
+      while (lo < hi && buf[lo] == 0) ++lo;
+      while (hi > lo && buf[hi - 1] == 0) --hi;
+      if (lo < hi) {
+        lo &= ~7;
+        hi = std::min(m, (hi + 7) & ~7);
+      }
     }
-    Blend(kind.blend, buf, dst + done, m);
+    if (lo < hi) {
+      if (kind.process) {
+        ctx.x = x + done + lo;
+        kind.process(buf + lo, hi - lo, ctx);
+      }
+      raster::Blend(kind.blend, buf + lo, dst + done + lo, hi - lo);
+    }
     done += m;
   }
 }
@@ -712,179 +430,10 @@ void DrawTriangles(DrawTarget& target, const TriangleBatch& b) {
   }
 }
 
-namespace {
-
-// ---------------------------------------------------------------- stamps
-//
-// A sprite drawn again at the same size, tint and sub-pixel phase (a quarter pixel)
-// reuses its resampled pixels: drops, coins and resting level objects cost a blend.
-
-struct StampKey {
-  uint64_t texture;
-  float uLeft, uRight, vTop, vBottom;
-  int32_t w8, h8;  // size in eighths of a pixel
-  uint8_t qx, qy;  // phase in quarters of a pixel
-  bool bilinear;
-  Pixel tint;
-  bool operator==(const StampKey&) const = default;
-};
-
-struct StampKeyHash {
-  size_t operator()(const StampKey& k) const {
-    auto mix = [](size_t h, uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); };
-    auto bits = [](float f) {
-      uint32_t b;
-      std::memcpy(&b, &f, 4);
-      return static_cast<uint64_t>(b);
-    };
-    size_t h = std::hash<uint64_t>()(k.texture);
-    h = mix(h, bits(k.uLeft) | (bits(k.uRight) << 32));
-    h = mix(h, bits(k.vTop) | (bits(k.vBottom) << 32));
-    h = mix(h, static_cast<uint64_t>(static_cast<uint32_t>(k.w8)) | (static_cast<uint64_t>(static_cast<uint32_t>(k.h8)) << 32));
-    h = mix(h, k.qx | (k.qy << 8) | (static_cast<uint64_t>(k.bilinear) << 16) | (static_cast<uint64_t>(k.tint) << 24));
-    return h;
-  }
-};
-
-struct Stamp {
-  Bitmap image;  // empty until the key is seen a second time
-  unsigned long long lastUse = 0;
-};
-
-struct StampCache {
-  std::unordered_map<StampKey, Stamp, StampKeyHash> map;
-  size_t pixels = 0;
-  unsigned long long clock = 0;
-  static constexpr size_t kPixelBudget = 6u << 20;  // 24 MB
-  static constexpr size_t kEntryBudget = 8192;
-
-  void Trim() {
-    if (pixels <= kPixelBudget && map.size() <= kEntryBudget) return;
-    // Drop the older half.
-    std::vector<unsigned long long> ages;
-    ages.reserve(map.size());
-    for (auto& [k, st] : map) ages.push_back(st.lastUse);
-    std::nth_element(ages.begin(), ages.begin() + static_cast<long>(ages.size() / 2), ages.end());
-    unsigned long long cut = ages[ages.size() / 2];
-    for (auto it = map.begin(); it != map.end();) {
-      if (it->second.lastUse <= cut) {
-        pixels -= it->second.image.pixels.size();
-        it = map.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-};
-
-StampCache& Stamps() {
-  static StampCache c;
-  return c;
-}
-
-constexpr float kMaxStampSide = 2048;
-constexpr float kMaxStampArea = 512 * 512;
-
-// True when the quad was drawn from a stamp (or needs nothing drawn).
-bool DrawStamped(DrawTarget& target, const Vec2 c[4], const Vec2 uv[4], const Texture* tex, const Shading& sh,
-                 Color color) {
-  if (!tex || tex->image.empty() || sh.kind->blend == BlendMode::Replace) return false;
-  if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
-  if (uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[0].x != uv[3].x || uv[1].x != uv[2].x) return false;
-  if (dynamic_cast<const RenderTexture*>(tex)) return false;
-  const bool xFlip = c[0].x > c[1].x, yFlip = c[3].y > c[0].y;
-  float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-  float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-  float w = x1 - x0, h = y1 - y0;
-  if (!(w >= 1 && h >= 1 && w <= kMaxStampSide && h <= kMaxStampSide && w * h <= kMaxStampArea)) return false;
-  if (!(std::fabs(x0) < 1e6f && std::fabs(y0) < 1e6f)) return false;
-  Color col = color * sh.tint;
-  Pixel tint = Premultiply(col);
-  if (PixelA(tint) == 0) return true;
-
-  auto snap = [](float v, int& whole, uint8_t& quarter) {
-    float f = std::floor(v);
-    int q = static_cast<int>(std::lround((v - f) * 4));
-    whole = static_cast<int>(f) + q / 4;
-    quarter = static_cast<uint8_t>(q % 4);
-  };
-  int ix, iy;
-  StampKey key{};
-  key.texture = tex->serial();
-  snap(x0, ix, key.qx);
-  snap(y0, iy, key.qy);
-  key.w8 = static_cast<int32_t>(std::lround(w * 8));
-  key.h8 = static_cast<int32_t>(std::lround(h * 8));
-  // Texels at the left, right, top and bottom of the drawn rectangle.
-  key.uLeft = xFlip ? uv[1].x : uv[0].x;
-  key.uRight = xFlip ? uv[0].x : uv[1].x;
-  key.vBottom = yFlip ? uv[3].y : uv[0].y;
-  key.vTop = yFlip ? uv[0].y : uv[3].y;
-  key.bilinear = tex->filterMode == FilterMode::Bilinear;
-  key.tint = tint;
-
-  StampCache& cache = Stamps();
-  auto [it, fresh] = cache.map.try_emplace(key);
-  Stamp& st = it->second;
-  st.lastUse = ++cache.clock;
-  if (fresh) {
-    cache.Trim();
-    return false;  // seen once: drawn directly
-  }
-  if (st.image.empty()) {
-    // Second sight: resample once into a stamp, with the tint.
-    float ox = static_cast<float>(key.qx) / 4, oy = static_cast<float>(key.qy) / 4;
-    float sw = static_cast<float>(key.w8) / 8, shh = static_cast<float>(key.h8) / 8;
-    st.image.Resize(static_cast<int>(std::ceil(ox + sw)) + 1, static_cast<int>(std::ceil(oy + shh)) + 1, 0);
-    static const Material copy("Copy");
-    Shading cs = Shading::Prepare(&copy, Color::white());
-    cs.tint = col;
-    DrawTarget t = DrawTarget::Of(st.image);
-    Vec2 corners[4] = {{ox, oy + shh}, {ox + sw, oy + shh}, {ox + sw, oy}, {ox, oy}};
-    Vec2 uvs[4] = {{key.uLeft, key.vBottom}, {key.uRight, key.vBottom}, {key.uRight, key.vTop}, {key.uLeft, key.vTop}};
-    RasterVertex v[4];
-    for (int k = 0; k < 4; ++k) v[k] = {corners[k], uvs[k], Color::white()};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    TriangleBatch b{v, idx, 6, tex, &cs, nullptr};
-    DrawTriangles(t, b);
-    cache.pixels += st.image.pixels.size();
-    cache.Trim();
-    auto again = cache.map.find(key);
-    if (again == cache.map.end()) return false;
-    return DrawStamped(target, c, uv, tex, sh, color);
-  }
-  const Bitmap& img = st.image;
-  IRect area = IRect{ix, iy, ix + img.width(), iy + img.height()}.Intersect(target.clip).Intersect(target.image->bounds());
-  if (area.empty()) return true;
-  const ShaderKind& kind = *sh.kind;
-  ShadeContext ctx{&sh.params, area.x0, 0, target.image->width(), target.image->height(), target.time};
-  Pixel buf[kChunk];
-  for (int y = area.y0; y < area.y1; ++y) {
-    const Pixel* src = img.row(y - iy) + (area.x0 - ix);
-    Pixel* dst = target.image->row(y) + area.x0;
-    int n = area.x1 - area.x0;
-    if (!kind.process) {
-      Blend(kind.blend, src, dst, n);
-      continue;
-    }
-    ctx.y = y;
-    for (int done = 0; done < n; done += kChunk) {
-      int m = std::min(kChunk, n - done);
-      std::memcpy(buf, src + done, static_cast<size_t>(m) * sizeof(Pixel));
-      ctx.x = area.x0 + done;
-      kind.process(buf, m, ctx);
-      Blend(kind.blend, buf, dst + done, m);
-    }
-  }
-  if (target.dirty) *target.dirty = target.dirty->Union(area);
-  return true;
-}
-
-}  // namespace
-
 void DrawQuad(DrawTarget& target, const Vec2 corners[4], const Vec2 uv[4], const Texture* texture,
               const Shading& shading, Color color, EdgeFlags outer) {
-  if (!outer && target.image && shading.kind && DrawStamped(target, corners, uv, texture, shading, color)) return;
+  if (!outer && target.image && shading.kind && raster::DrawStamped(target, corners, uv, texture, shading, color))
+    return;
   RasterVertex v[4];
   for (int k = 0; k < 4; ++k) v[k] = {corners[k], uv[k], color};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};

@@ -37,7 +37,10 @@ struct DrawTarget {
   IRect clip{};
   IRect* dirty = nullptr;
   float time = 0;
-  static DrawTarget Of(Bitmap& img, IRect* dirty = nullptr) { return {&img, img.bounds(), dirty, 0}; }
+  // Calls with the same non-zero serial are parts (bands) of one draw: a reused stamp
+  // counts it as one sighting.
+  unsigned long long drawSerial = 0;
+  static DrawTarget Of(Bitmap& img, IRect* dirty = nullptr) { return {&img, img.bounds(), dirty, 0, 0}; }
 };
 
 struct RasterVertex {

@@ -161,6 +161,22 @@ void RenderContext::DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, 
   DrawQuad(target, corners, uvs, tex, sh);
 }
 
+IRect RenderContext::PixelsAround(const Vec2* points, int count) {
+  if (count <= 0) return {};
+  float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x);
+    x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y);
+    y1 = std::max(y1, points[i].y);
+  }
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return {};
+  // Anti-aliased rims and bilinear reads reach a pixel beyond the geometry.
+  auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 2.0f, -1e9f, 1e9f)); };
+  auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 2.0f, -1e9f, 1e9f)); };
+  return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
+
 // ---------------------------------------------------------------- blits
 
 void Graphics::Blit(const Texture& source, DrawTarget& dst, const Material* material) {
@@ -303,18 +319,13 @@ void RenderSystem::DrawCameraInto(Camera& cam, DrawTarget& target, int w, int h,
   RasterAffine viewToRaster{ppu, 0, 0, -ppu, static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
   ctx.worldToRaster = viewToRaster * RasterAffine::FromMat4(ctx.worldToView);
 
-  struct Item {
-    int layer, order;
-    float depth;
-    int id;
-    Renderer* r;
-  };
   std::vector<Item> items;
   items.reserve(renderers_.size());
   for (Renderer* r : renderers_) {
     if (!r->isActiveAndEnabled() || r->forceRenderingOff) continue;
     int layer = r->gameObject().layer();
-    if (layer < 0 || layer > 31 || !((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) continue;
+    // set_layer keeps the layer in range.
+    if (!((static_cast<unsigned>(cam.cullingMask) >> layer) & 1u)) continue;
     float depth = ctx.worldToView.MultiplyPoint(r->transform().position()).z;
     if (depth < cam.nearClipPlane || depth > cam.farClipPlane) continue;  // behind or beyond the camera
     items.push_back({SortingLayer::GetLayerValueFromID(r->sortingLayerID), r->sortingOrder, depth,
@@ -327,13 +338,47 @@ void RenderSystem::DrawCameraInto(Camera& cam, DrawTarget& target, int w, int h,
     return a.id < b.id;
   });
   if (clear && (items.empty() || !items.front().r->CoversTargetOpaque(ctx))) target.image->Fill(*clear);
-  for (const Item& it : items) {
+  DrawItems(items, ctx, target);
+}
+
+void RenderSystem::DrawItems(const std::vector<Item>& items, RenderContext& ctx, const DrawTarget& target) {
+  auto draw = [&](Renderer* r, const IRect& clip, unsigned long long serial) {
     ctx.target = target;
+    ctx.target.clip = clip;
+    ctx.target.drawSerial = serial;
     try {
-      it.r->Render(ctx);
+      r->Render(ctx);
     } catch (const std::exception& e) {
-      Log::Exception(std::string("Exception while drawing '") + it.r->gameObject().name() + "': " + e.what());
+      Log::Exception(std::string("Exception while drawing '") + r->gameObject().name() + "': " + e.what());
     }
+  };
+  const IRect clip = target.clip.Intersect(target.image->bounds());
+  // Runs of renderers that know their bounds are drawn band by band, so the rows being
+  // worked on stay in the cache across the whole run; every pixel still sees the same
+  // draws in the same order. The others are drawn whole, in their place.
+  std::vector<IRect> bounds;
+  size_t i = 0;
+  while (i < items.size()) {
+    size_t end = i;
+    bounds.clear();
+    ctx.target = target;
+    for (IRect b; end < items.size() && items[end].r->ScreenBounds(ctx, b); ++end) bounds.push_back(b.Intersect(clip));
+    if (end == i) {
+      draw(items[i].r, target.clip, ++drawSerial_);
+      ++i;
+      continue;
+    }
+    const unsigned long long first = drawSerial_ + 1;
+    drawSerial_ += end - i;
+    for (int y = clip.y0; y < clip.y1; y += kBandRows) {
+      IRect band{clip.x0, y, clip.x1, std::min(clip.y1, y + kBandRows)};
+      for (size_t k = i; k < end; ++k) {
+        const IRect& b = bounds[k - i];
+        if (b.empty() || b.y1 <= band.y0 || b.y0 >= band.y1) continue;
+        draw(items[k].r, band, first + (k - i));
+      }
+    }
+    i = end;
   }
 }
 

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Renderer;
+struct RenderContext;
 
 // A component on a camera's object that post-processes what the camera drew:
 // the camera draws into `source`, then this writes the camera's real target.
@@ -75,6 +76,16 @@ class RenderSystem : public RuntimeExtension {
   void RenderCamera(Camera& cam);
   // `clear`: fill the target first, unless what is drawn first hides it anyway.
   void DrawCameraInto(Camera& cam, DrawTarget& target, int w, int h, const Pixel* clear = nullptr);
+  struct Item {
+    int layer, order;
+    float depth;
+    int id;
+    Renderer* r;
+  };
+  void DrawItems(const std::vector<Item>& items, RenderContext& ctx, const DrawTarget& target);
+  // Rows per band: a band of a 1080-wide target is about 280 KB, well inside a core's cache.
+  static constexpr int kBandRows = 64;
+  unsigned long long drawSerial_ = 0;
 
   Bitmap framebuffer_;
   bool drawEveryFrame_ = false;

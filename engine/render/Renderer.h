@@ -43,6 +43,8 @@ struct RenderContext {
   // `uv` (x, y = top-left), through the shading.
   void DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, const Texture* tex, const Shading& sh,
                      bool flipX = false, bool flipY = false);
+  // The pixels around raster points, with a margin for rims and filtering.
+  static IRect PixelsAround(const Vec2* points, int count);
 };
 
 class Renderer : public Component {
@@ -68,6 +70,9 @@ class Renderer : public Component {
   // Whether drawing this first would hide the whole target with opaque pixels (then the
   // camera need not clear).
   virtual bool CoversTargetOpaque(const RenderContext&) const { return false; }
+  // The target pixels a Render would touch, when the renderer can tell without
+  // drawing; a camera then draws it band by band (false: drawn whole, at once).
+  virtual bool ScreenBounds(const RenderContext&, IRect&) const { return false; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -44,6 +44,28 @@ bool SpriteRenderer::CoversTargetOpaque(const RenderContext& ctx) const {
          std::max(p0.y, p1.y) > static_cast<float>(clip.y1) - 0.49f;
 }
 
+bool SpriteRenderer::ScreenBounds(const RenderContext& ctx, IRect& out) const {
+  if (!sprite || !sprite->texture || color.a <= 0) {
+    out = {};
+    return true;
+  }
+  // Every draw mode lays its pieces inside the local rectangle (flips mirror it).
+  RasterAffine a = ctx.worldToRaster * RasterAffine::FromMat4(transform().localToWorldMatrix());
+  Rect r = localRect();
+  float x0 = r.x, x1 = r.xMax(), y0 = r.y, y1 = r.yMax();
+  if (flipX) {
+    x0 = -x0;
+    x1 = -x1;
+  }
+  if (flipY) {
+    y0 = -y0;
+    y1 = -y1;
+  }
+  Vec2 corners[4] = {a({x0, y0}), a({x1, y0}), a({x1, y1}), a({x0, y1})};
+  out = RenderContext::PixelsAround(corners, 4);
+  return true;
+}
+
 void SpriteRenderer::Render(RenderContext& ctx) {
   if (!sprite || !sprite->texture || color.a <= 0) return;
   const Texture* tex = sprite->texture.get();

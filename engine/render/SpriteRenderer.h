@@ -23,6 +23,7 @@ class SpriteRenderer : public Renderer {
   void Awake() override;
   void Render(RenderContext& ctx) override;
   bool CoversTargetOpaque(const RenderContext& ctx) const override;
+  bool ScreenBounds(const RenderContext& ctx, IRect& out) const override;
   static void Reflect(Fields<SpriteRenderer>& f);
 };
 

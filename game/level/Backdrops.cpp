@@ -72,21 +72,12 @@ void TopBackground::SwitchTime() {
 // ---------------------------------------------------------------- InGameBackGround
 
 void InGameBackGround::Start() {
-  auto* d = Zeph::EventDispatcher::Instance();
-  d->AddListener<EventKey::StartNewLevel>(this, &InGameBackGround::ActiveBackground);
-  d->AddListener<EventKey::TurnOff>(this, &InGameBackGround::HideOnTurnOff);
-  d->AddListener<EventKey::TurnOn>(this, &InGameBackGround::HideOnTurnOn);
-  registered_ = true;
+  subs_.Add<EventKey::StartNewLevel>(this, &InGameBackGround::ActiveBackground);
+  subs_.Add<EventKey::TurnOff>(this, &InGameBackGround::HideOnTurnOff);
+  subs_.Add<EventKey::TurnOn>(this, &InGameBackGround::HideOnTurnOn);
 }
 
-void InGameBackGround::OnDestroy() {
-  if (!registered_ || !Zeph::EventDispatcher::Initialized()) return;
-  auto* d = Zeph::EventDispatcher::Instance();
-  d->RemoveListener<EventKey::StartNewLevel>(this, &InGameBackGround::ActiveBackground);
-  d->RemoveListener<EventKey::TurnOff>(this, &InGameBackGround::HideOnTurnOff);
-  d->RemoveListener<EventKey::TurnOn>(this, &InGameBackGround::HideOnTurnOn);
-  registered_ = false;
-}
+void InGameBackGround::OnDestroy() { subs_.Clear(); }
 
 engine::SceneObject* InGameBackGround::CityFor(int level) const {
   if (level < 50) return newyorkBG.get();
@@ -123,21 +114,12 @@ int TowerBackground::SaverLevel() { return SaverData::Level(); }
 }
 
 void TowerBackground::Start() {
-  auto* d = Zeph::EventDispatcher::Instance();
-  d->AddListener<EventKey::StartNewLevel>(this, &TowerBackground::ChangeBGSprite);
-  d->AddListener<EventKey::TurnOff>(this, &TowerBackground::HideOnTurnOff);
-  d->AddListener<EventKey::ShowStory>(this, &TowerBackground::HideOnShowStory);
-  registered_ = true;
+  subs_.Add<EventKey::StartNewLevel>(this, &TowerBackground::ChangeBGSprite);
+  subs_.Add<EventKey::TurnOff>(this, &TowerBackground::HideOnTurnOff);
+  subs_.Add<EventKey::ShowStory>(this, &TowerBackground::HideOnShowStory);
 }
 
-void TowerBackground::OnDestroy() {
-  if (!registered_ || !Zeph::EventDispatcher::Initialized()) return;
-  auto* d = Zeph::EventDispatcher::Instance();
-  d->RemoveListener<EventKey::StartNewLevel>(this, &TowerBackground::ChangeBGSprite);
-  d->RemoveListener<EventKey::TurnOff>(this, &TowerBackground::HideOnTurnOff);
-  d->RemoveListener<EventKey::ShowStory>(this, &TowerBackground::HideOnShowStory);
-  registered_ = false;
-}
+void TowerBackground::OnDestroy() { subs_.Clear(); }
 
 const LocationEnvironment* TowerBackground::LocationSettings() {
   // The game's own asset is the catalogue's; another path is read once here.

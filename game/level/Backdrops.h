@@ -14,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/EventKey.h"
+#include "framework/Subscriptions.h"
 #include "game/state/Catalogues.h"
 
 // One sky layer: morning, sunset or night.
@@ -56,7 +57,7 @@ class InGameBackGround : public engine::Component {
  private:
   void HideOnTurnOff() { Clear(false); }
   void HideOnTurnOn() { Clear(false); }
-  bool registered_ = false;
+  Zeph::Subscriptions subs_;
 };
 
 // The building backdrop.
@@ -93,7 +94,7 @@ class TowerBackground : public engine::Component {
   static int SaverLevel();
   void HideOnTurnOff() { TurnOffBG(false); }
   void HideOnShowStory() { TurnOffBG(false); }
-  bool registered_ = false;
+  Zeph::Subscriptions subs_;
   std::shared_ptr<LocationEnvironment> settings_;
   bool settingsTried_ = false;
 };

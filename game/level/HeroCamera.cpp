@@ -43,30 +43,20 @@ void HeroCamera::Awake() {
     engine::Log::Error("HeroCamera on '" + gameObject().name() + "' has no camera to drive");
     defaultOrthographic = ScreenAspectHeight(horizonSize);
   }
-  auto* d = Zeph::EventDispatcher::Instance();
-  d->AddListener<EventKey::EndGame>(this, &HeroCamera::OnEndGame);
-  d->AddListener<EventKey::TurnOff>(this, &HeroCamera::OnTurnOff);
-  d->AddListener<EventKey::TurnOn>(this, &HeroCamera::OnTurnOn);
-  d->AddListener<EventKey::StartNewLevel>(this, &HeroCamera::OnStartNewLevel);
-  d->AddListener<EventKey::PositionTarget>(this, &HeroCamera::ZoomInTarget);
-  d->AddListener<EventKey::CameraReset>(this, &HeroCamera::OnCameraReset);
-  d->AddListener<EventKey::SmokeMagicPlayer>(this, &HeroCamera::OnSmokeMagic);
+  subs_.Add<EventKey::EndGame>(this, &HeroCamera::OnEndGame);
+  subs_.Add<EventKey::TurnOff>(this, &HeroCamera::OnTurnOff);
+  subs_.Add<EventKey::TurnOn>(this, &HeroCamera::OnTurnOn);
+  subs_.Add<EventKey::StartNewLevel>(this, &HeroCamera::OnStartNewLevel);
+  subs_.Add<EventKey::PositionTarget>(this, &HeroCamera::ZoomInTarget);
+  subs_.Add<EventKey::CameraReset>(this, &HeroCamera::OnCameraReset);
+  subs_.Add<EventKey::SmokeMagicPlayer>(this, &HeroCamera::OnSmokeMagic);
 }
 
 void HeroCamera::Start() { Zeph::EventDispatcher::Instance()->Dispatch(EventKey::RequestCamData{}); }
 
 void HeroCamera::OnDestroy() {
   Zeph::SingletonBindAlive<HeroCamera>::OnDestroy();
-  if (Zeph::EventDispatcher::Initialized()) {
-    auto* d = Zeph::EventDispatcher::Instance();
-    d->RemoveListener<EventKey::EndGame>(this, &HeroCamera::OnEndGame);
-    d->RemoveListener<EventKey::TurnOff>(this, &HeroCamera::OnTurnOff);
-    d->RemoveListener<EventKey::TurnOn>(this, &HeroCamera::OnTurnOn);
-    d->RemoveListener<EventKey::StartNewLevel>(this, &HeroCamera::OnStartNewLevel);
-    d->RemoveListener<EventKey::PositionTarget>(this, &HeroCamera::ZoomInTarget);
-    d->RemoveListener<EventKey::CameraReset>(this, &HeroCamera::OnCameraReset);
-    d->RemoveListener<EventKey::SmokeMagicPlayer>(this, &HeroCamera::OnSmokeMagic);
-  }
+  subs_.Clear();
   StopSequences();
 }
 

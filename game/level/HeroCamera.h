@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/EventKey.h"
 #include "framework/Singleton.h"
+#include "framework/Subscriptions.h"
 
 class HeroCamera : public Zeph::SingletonBindAlive<HeroCamera> {
  public:
@@ -46,6 +47,7 @@ class HeroCamera : public Zeph::SingletonBindAlive<HeroCamera> {
   void StopSequences();
   void ShowPanel(bool on);
   engine::Camera* Cam() const { return defaultCamera.get(); }
+  Zeph::Subscriptions subs_;
 };
 
 // Gives its own camera the level camera's width rule.

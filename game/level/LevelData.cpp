@@ -53,7 +53,7 @@ void LevelData::Awake() {
     holder->transform().set_localPosition({0, 0, 0});
   }
   ShowMask(true);
-  Zeph::EventDispatcher::Instance()->AddListener<EventKey::FinishSendEvent>(this, &LevelData::FinishSendEvent);
+  subs_.Add<EventKey::FinishSendEvent>(this, &LevelData::FinishSendEvent);
   isHint = false;
 }
 
@@ -92,12 +92,10 @@ bool LevelData::LoadLevelData() {
   CreateObjects();
   PlaceCharacters();
 
-  auto* d = Zeph::EventDispatcher::Instance();
-  d->AddListener<EventKey::StartNewLevel>(this, &LevelData::StartGame);
-  d->AddListener<EventKey::EndGame>(this, &LevelData::WinGame);
-  d->AddListener<EventKey::RequestCamData>(this, &LevelData::DispatchLevelData);
-  d->AddListener<EventKey::StopIntro>(this, &LevelData::DisableMask);
-  listening_ = true;
+  subs_.Add<EventKey::StartNewLevel>(this, &LevelData::StartGame);
+  subs_.Add<EventKey::EndGame>(this, &LevelData::WinGame);
+  subs_.Add<EventKey::RequestCamData>(this, &LevelData::DispatchLevelData);
+  subs_.Add<EventKey::StopIntro>(this, &LevelData::DisableMask);
 
   GetHintObjects();
   return true;
@@ -279,8 +277,7 @@ void LevelData::FinishSendEvent() { finishSendEvent = true; }
 void LevelData::ShowHint() {
   ShowMask(true);
   isHint = true;
-  Zeph::EventDispatcher::Instance()->AddListener<EventKey::StopIntro>(this, &LevelData::StartShowHint);
-  hintListening_ = true;
+  hintSubs_.Add<EventKey::StopIntro>(this, &LevelData::StartShowHint);
 }
 
 void LevelData::StartShowHint() {
@@ -334,11 +331,7 @@ void LevelData::PlaceFinger(ObjectInGame* last) {
   finger = f;
 }
 
-void LevelData::RemoveHintListener() {
-  if (!hintListening_) return;
-  Zeph::EventDispatcher::Instance()->RemoveListener<EventKey::StopIntro>(this, &LevelData::StartShowHint);
-  hintListening_ = false;
-}
+void LevelData::RemoveHintListener() { hintSubs_.Clear(); }
 
 // ---------------------------------------------------------------- authoring aids
 
@@ -360,18 +353,8 @@ void LevelData::GetObjectHint() {
 // ---------------------------------------------------------------- end
 
 void LevelData::OnDestroy() {
-  if (Zeph::EventDispatcher::Initialized()) {
-    auto* d = Zeph::EventDispatcher::Instance();
-    d->RemoveListener<EventKey::FinishSendEvent>(this, &LevelData::FinishSendEvent);
-    if (listening_) {
-      d->RemoveListener<EventKey::StartNewLevel>(this, &LevelData::StartGame);
-      d->RemoveListener<EventKey::EndGame>(this, &LevelData::WinGame);
-      d->RemoveListener<EventKey::RequestCamData>(this, &LevelData::DispatchLevelData);
-      d->RemoveListener<EventKey::StopIntro>(this, &LevelData::DisableMask);
-      listening_ = false;
-    }
-    RemoveHintListener();
-  }
+  subs_.Clear();
+  RemoveHintListener();
   engine::Prefs::SetInt(kDebugLevelKey, 0);
   if (tweenHint) tweenHint.Kill(false);
   for (auto& t : pendingHintSteps_) t.Kill(false);

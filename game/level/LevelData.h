@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/EventKey.h"
 #include "framework/GameEnums.h"
+#include "framework/Subscriptions.h"
 #include "game/level/JsonNode.h"
 #include "game/level/LevelHardData.h"
 #include "game/level/ObjectInGame.h"
@@ -99,6 +100,6 @@ class LevelData : public engine::Component {
   void ShowMask(bool on);
 
   std::vector<engine::Tween> pendingHintSteps_;
-  bool listening_ = false;
-  bool hintListening_ = false;
+  Zeph::Subscriptions subs_;
+  Zeph::Subscriptions hintSubs_;  // the hint replay's start, removed when the replay ends
 };

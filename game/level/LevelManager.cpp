@@ -24,9 +24,9 @@ Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
 // ---------------------------------------------------------------- life
 
 void LevelManager::OnAwake() {
-  Events().AddListener<EventKey::ActiveObject>(this, &LevelManager::ActiveObject);
-  Events().AddListener<EventKey::EffectToObject>(this, &LevelManager::InteractiveToObject);
-  Events().AddListener<EventKey::EndStory>(this, &LevelManager::ShowStoryDone);
+  subs_.Add<EventKey::ActiveObject>(this, &LevelManager::ActiveObject);
+  subs_.Add<EventKey::EffectToObject>(this, &LevelManager::InteractiveToObject);
+  subs_.Add<EventKey::EndStory>(this, &LevelManager::ShowStoryDone);
   registered_ = true;
 }
 
@@ -41,11 +41,7 @@ void LevelManager::OnDestroy() {
   SaverData::SavePlayerInfo();
   SaverData::SaveSettingInfo();
   SaverData::SaveConfigInGame();
-  if (Zeph::EventDispatcher::Initialized()) {
-    Events().RemoveListener<EventKey::ActiveObject>(this, &LevelManager::ActiveObject);
-    Events().RemoveListener<EventKey::EffectToObject>(this, &LevelManager::InteractiveToObject);
-    Events().RemoveListener<EventKey::EndStory>(this, &LevelManager::ShowStoryDone);
-  }
+  subs_.Clear();
   registered_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/EventKey.h"
 #include "framework/GameEnums.h"
 #include "framework/Singleton.h"
+#include "framework/Subscriptions.h"
 #include "game/level/Backdrops.h"
 #include "game/level/LevelData.h"
 #include "game/state/Catalogues.h"
@@ -93,5 +94,6 @@ class LevelManager : public Zeph::SingletonFreeAlive<LevelManager> {
   void Lose();
   int Target() const;
   void ShowInterstitial(const std::string& position, std::function<void()> onComplete, std::function<void()> onFail);
-  bool registered_ = false;
+  bool registered_ = false;  // OnAwake ran: save and stop listening on the way out
+  Zeph::Subscriptions subs_;
 };

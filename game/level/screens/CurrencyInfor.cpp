@@ -11,28 +11,23 @@ namespace {
 engine::ComponentType<CurrencyInfor> kCurrencyInfor("CurrencyInfor", [](auto& f) {
   f("valueText", &CurrencyInfor::valueText);
 });
-Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
 }  // namespace
 
 void CurrencyInfor::Awake() {
-  Events().AddListener<EventKey::CoinChanged>(this, &CurrencyInfor::OnValueChange);
+  subs_.Add<EventKey::CoinChanged>(this, &CurrencyInfor::OnValueChange);
   hasAssign = true;
 }
 
 void CurrencyInfor::OnAwake() {
   // The same callback registered twice is kept once.
-  if (!hasAssign) Events().AddListener<EventKey::CoinChanged>(this, &CurrencyInfor::OnValueChange);
+  if (!hasAssign) subs_.Add<EventKey::CoinChanged>(this, &CurrencyInfor::OnValueChange);
 }
 
 void CurrencyInfor::OnKill() {
-  if (!hasAssign && Zeph::EventDispatcher::Initialized())
-    Events().RemoveListener<EventKey::CoinChanged>(this, &CurrencyInfor::OnValueChange);
+  if (!hasAssign) subs_.Clear();
 }
 
-void CurrencyInfor::OnDestroy() {
-  if (Zeph::EventDispatcher::Initialized())
-    Events().RemoveListener<EventKey::CoinChanged>(this, &CurrencyInfor::OnValueChange);
-}
+void CurrencyInfor::OnDestroy() { subs_.Clear(); }
 
 void CurrencyInfor::OnEnable() { Write(SaverData::Coin()); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "framework/EventKey.h"
+#include "framework/Subscriptions.h"
 
 class CurrencyInfor : public engine::Component {
  public:
@@ -32,4 +33,5 @@ class CurrencyInfor : public engine::Component {
  private:
   engine::Routine Counting(int32_t start, int32_t target);
   void Write(int32_t value);
+  Zeph::Subscriptions subs_;
 };

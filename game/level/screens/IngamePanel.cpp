@@ -62,9 +62,8 @@ void IngameTopPanel::Awake() {
 
 void IngameTopPanel::Start() {
   lastPlayWin = true;
-  Events().AddListener<EventKey::EndGame>(this, &IngameTopPanel::DisableButton);
-  Events().AddListener<EventKey::StartNewLevel>(this, &IngameTopPanel::EnableButton);
-  listening_ = true;
+  subs_.Add<EventKey::EndGame>(this, &IngameTopPanel::DisableButton);
+  subs_.Add<EventKey::StartNewLevel>(this, &IngameTopPanel::EnableButton);
 }
 
 void IngameTopPanel::OnDestroy() {
@@ -72,11 +71,7 @@ void IngameTopPanel::OnDestroy() {
   if (RippleButton* b = btnHint.get()) b->onClick.RemoveListener(this, &IngameTopPanel::ShowHint);
   if (RippleButton* b = homeButton.get()) b->onClick.RemoveListener(this, &IngameTopPanel::OnGoGome);
   if (RippleButton* b = myHouseButton.get()) b->onClick.RemoveListener(this, &IngameTopPanel::ButtonMyHouse);
-  if (listening_ && Zeph::EventDispatcher::Initialized()) {
-    Events().RemoveListener<EventKey::EndGame>(this, &IngameTopPanel::DisableButton);
-    Events().RemoveListener<EventKey::StartNewLevel>(this, &IngameTopPanel::EnableButton);
-  }
-  listening_ = false;
+  subs_.Clear();
 }
 
 void IngameTopPanel::LoadTopBar(int level) {

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "framework/EventKey.h"
+#include "framework/Subscriptions.h"
 #include "framework/ui/Panel.h"
 #include "framework/ui/RippleButton.h"
 
@@ -44,7 +45,7 @@ class IngameTopPanel : public engine::Component {
  private:
   void ShowButtons(bool show);
   void PlayHintAttention(bool play);
-  bool listening_ = false;
+  Zeph::Subscriptions subs_;
 };
 
 class IngameBottomPanel : public engine::Component {

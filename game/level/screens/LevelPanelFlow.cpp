@@ -21,7 +21,6 @@
 
 namespace {
 engine::ComponentType<LevelPanelFlow> kLevelPanelFlow("LevelPanelFlow");
-Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
 constexpr const char* kHookKey = "LevelPanelFlow";
 }  // namespace
 
@@ -33,18 +32,11 @@ LevelPanelFlow& LevelPanelFlow::Of(UIManagerSystem& manager) {
 UIManagerSystem* LevelPanelFlow::Manager() const { return GetComponent<UIManagerSystem>(); }
 
 void LevelPanelFlow::Awake() {
-  Events().AddListener<EventKey::StartNewLevel>(this, &LevelPanelFlow::OnStartNewLevel);
-  Events().AddListener<EventKey::ShowResult>(this, &LevelPanelFlow::FinishLevel);
-  listening_ = true;
+  subs_.Add<EventKey::StartNewLevel>(this, &LevelPanelFlow::OnStartNewLevel);
+  subs_.Add<EventKey::ShowResult>(this, &LevelPanelFlow::FinishLevel);
 }
 
-void LevelPanelFlow::OnDestroy() {
-  if (listening_ && Zeph::EventDispatcher::Initialized()) {
-    Events().RemoveListener<EventKey::StartNewLevel>(this, &LevelPanelFlow::OnStartNewLevel);
-    Events().RemoveListener<EventKey::ShowResult>(this, &LevelPanelFlow::FinishLevel);
-  }
-  listening_ = false;
-}
+void LevelPanelFlow::OnDestroy() { subs_.Clear(); }
 
 void LevelPanelFlow::OnStartNewLevel(const EventKey::StartNewLevel& e) { StartNewGame(e.Level); }
 

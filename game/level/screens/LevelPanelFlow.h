@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/EventKey.h"
+#include "framework/Subscriptions.h"
 #include "game/state/UIManagerSystem.h"
 
 class IngamePanel;
@@ -39,7 +40,7 @@ class LevelPanelFlow : public engine::Component {
   UIManagerSystem* Manager() const;
   void OnStartNewLevel(const EventKey::StartNewLevel& e);
   void RateRule();
-  bool listening_ = false;
+  Zeph::Subscriptions subs_;
 };
 
 class LevelScreens {

@@ -80,8 +80,7 @@ void ResultPanel::Awake() {
   if (RippleButton* b = nextLevelButton.get()) b->onClick.AddListener(this, &ResultPanel::NextLevel);
   if (RippleButton* b = hintAdsButton.get()) b->onClick.AddListener(this, &ResultPanel::HintAds);
   if (CurrencyInfor* c = currencyInfor.get()) c->OnAwake();
-  Events().AddListener<EventKey::StartNewLevel>(this, &ResultPanel::HidePanel);
-  bound_ = true;
+  subs_.Add<EventKey::StartNewLevel>(this, &ResultPanel::HidePanel);
   if (engine::Image* icon = iconHint.get()) endPosHintIcon = icon->transform().position();
 }
 
@@ -93,9 +92,7 @@ void ResultPanel::OnDestroy() {
   if (RippleButton* b = nextLevelButton.get()) b->onClick.RemoveListener(this, &ResultPanel::NextLevel);
   if (RippleButton* b = hintAdsButton.get()) b->onClick.RemoveListener(this, &ResultPanel::HintAds);
   if (CurrencyInfor* c = currencyInfor.get()) c->OnKill();
-  if (bound_ && Zeph::EventDispatcher::Initialized())
-    Events().RemoveListener<EventKey::StartNewLevel>(this, &ResultPanel::HidePanel);
-  bound_ = false;
+  subs_.Clear();
 }
 
 void ResultPanel::OnEnable() {

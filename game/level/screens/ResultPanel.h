@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Subscriptions.h"
 #include "framework/ui/Panel.h"
 #include "framework/ui/RippleButton.h"
 #include "game/level/screens/CurrencyInfor.h"
@@ -101,7 +102,7 @@ class ResultPanel : public Panel {
   void EnableButtons(std::initializer_list<RippleButton*> buttons);
   static engine::Tween FadeGroup(engine::CanvasGroup* group, float to, float duration);
   void StopAttention();
-  bool bound_ = false;
+  Zeph::Subscriptions subs_;
   int showing_ = 0;            // counts showings, so a late reward knows which one it was for
   int videoRewardedShowing_ = 0;  // the showing whose x4 reward was granted
   int hintRewardedShowing_ = 0;   // the showing whose hint was bought

@@ -1,0 +1,25 @@
+// Used by the rasteriser only (Raster.cpp, StampCache.cpp): the per-pixel kernels a
+// span runs through, on chunks of at most kChunk pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/Raster.h"
+
+namespace engine::raster {
+
+constexpr int kChunk = 256;
+
+// n texels from 16.16 texel coordinates (u, v) stepping by (du, dv), clamped to the edge.
+void FetchPoint(const Bitmap& t, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n);
+void FetchBilinear(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t dv, Pixel* out, int n);
+// Every pixel × the premultiplied tint.
+void TintSpan(Pixel* buf, int n, Pixel tint);
+void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n);
+
+// Draws an unrotated textured quad from the stamp cache (StampCache.cpp); false when
+// it must be drawn directly instead.
+bool DrawStamped(DrawTarget& target, const Vec2 c[4], const Vec2 uv[4], const Texture* tex, const Shading& sh,
+                 Color color);
+
+}  // namespace engine::raster
