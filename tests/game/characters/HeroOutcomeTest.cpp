@@ -192,3 +192,68 @@ TEST_F(HeroOutcomeTest, DestroyingTheHeroKillsOnlyItsOwnTweens) {
 }
 
 }  // namespace
+
+namespace {
+
+using chartest::CharacterTest;
+using chartest::Record;
+using chartest::Recorder;
+
+class HeroOrdersTest : public CharacterTest {};
+
+// Chosen by an enemy, the hero waits unless the level sent it on; a pin flagged
+// "immuneActive" takes that back, and it waits until the enemy looks elsewhere.
+TEST_F(HeroOrdersTest, AnEnemysChoiceHoldsTheHeroUnlessItIsSentOn) {
+  ASSERT_TRUE(PlayOnFloor(0, {Record("StandInGoblin", 3, 0)}, "Enemy"));
+  HeroBase* hero = Hero();
+  hero->HaveHadTarget(Part<StandInCharacter>(2));
+  rt().RunSeconds(1);
+  EXPECT_LT(HeroX(), 0.1f);
+  SendOn();
+  Zeph::EventDispatcher::Instance()->Dispatch(EventKey::ImmuneActive{});
+  rt().RunSeconds(1);
+  EXPECT_LT(HeroX(), 0.1f);
+  hero->ResetTarget();  // the goblin chose another target
+  rt().RunSeconds(0.5f);
+  EXPECT_GT(HeroX(), 0.3f);
+}
+
+TEST_F(HeroOrdersTest, AHeroChosenByAnEnemyStillWalksToASword) {
+  ASSERT_TRUE(PlayOnFloor(0, {Record("StandInSword", 2.5f, 0), Record("StandInBrute", -8, 0)}, "Enemy"));
+  HeroBase* hero = Hero();
+  hero->HaveHadTarget(Part<StandInCharacter>(3));
+  ASSERT_TRUE(rt().RunUntil([&] { return hero->isEquipWeapon; }, 600));
+  EXPECT_FALSE(Object<ObjectInGame>(2)->gameObject().activeSelf());
+}
+
+TEST_F(HeroOrdersTest, AnExitOrderedDuringAFightStartsLate) {
+  ASSERT_TRUE(PlayOnFloor(0, {}));
+  HeroBase* hero = Hero();
+  hero->HeroAttack()->isAttacking = true;
+  Recorder<EventKey::PrincessMoveOutro> princess;
+  Recorder<EventKey::EffectEndGame> effect;
+  double at = engine::Time::unscaledTimeAsDouble();
+  hero->MoveOutroPhySics(EventKey::MoveOutro{.outroPosEnd = {5, 0, 0}, .speedMove = 1.5f});
+  ASSERT_TRUE(rt().RunUntil([&] { return !effect.empty(); }, 300));
+  ASSERT_FALSE(princess.empty());
+  EXPECT_NEAR(princess.entries[0].at - at, 0.8, 0.05);
+  EXPECT_NEAR(effect.entries[0].at - at, 2.0, 0.05);
+}
+
+TEST_F(HeroOrdersTest, GettingIntoACarStopsTheHeroAndLowersItsFeet) {
+  ASSERT_TRUE(PlayOnFloor(0, {Record("Princess", 3, 0)}));
+  HeroBase* hero = Hero();
+  hero->FindTarget(true, true);
+  ASSERT_TRUE(hero->Target());
+  hero->DriveCar(nullptr);
+  EXPECT_EQ(hero->Target(), nullptr);
+  EXPECT_EQ(hero->ColliderWithGround()->transform().localPosition(), engine::Vec3(0, -0.25f, 0));
+  EXPECT_EQ(hero->HeroAnimation()->anim, HeroAnimation::TypeAnim::Idle);
+  // Dead, it takes nothing.
+  hero->Die();
+  hero->ColliderWithGround()->transform().set_localPosition({0, 0, 0});
+  hero->DriveCar(nullptr);
+  EXPECT_EQ(hero->ColliderWithGround()->transform().localPosition(), engine::Vec3(0, 0, 0));
+}
+
+}  // namespace

@@ -52,8 +52,8 @@ TEST_P(ShippedLevelsPlay, ByTouch) {
   ASSERT_EQ(end.size(), 1u) << c.index;
   EXPECT_EQ(end.last().isWin, c.wins) << c.index;
   EXPECT_EQ(result.last().isWin, c.wins) << c.index;
-  ASSERT_FALSE(outcomes.empty());
-  // The hero decided it: a rescue, or its own death.
+  // The hero decided it, reported once: a rescue, or its own death.
+  ASSERT_EQ(outcomes.size(), 1u) << c.index;
   EXPECT_EQ(outcomes.entries[0].payload.Type, c.wins ? Condition::Princess : Condition::Hero) << c.index;
   EXPECT_EQ(SaverData::LevelUnlocked(), c.wins ? c.index + 1 : c.index) << c.index;
 }
