@@ -3,7 +3,10 @@
 // the princess is built) and wins; where a level has a wrong move, it loses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/physics/WorldPointer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/characters/HeroBase.h"
 #include "game/level/LevelInputMask.h"
 #include "game/level/LevelManager.h"
@@ -27,6 +30,14 @@ class ShippedLevelsPlay : public leveltest::LevelTest, public ::testing::WithPar
     BuildLevelScene();
     rt().Frame();
   }
+  // Saves the level as the player sees it when PINWORKS_SHOT_DIR names a folder.
+  void Shot(const LevelPlay& c) {
+    const char* dir = std::getenv("PINWORKS_SHOT_DIR");
+    if (!dir) return;
+    engine::RenderSystem::Get().RenderNow();
+    std::string name = "Lv" + std::to_string(c.index + 1) + (c.wins ? "-won" : "-lost");
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + name + ".png"));
+  }
 };
 
 TEST_P(ShippedLevelsPlay, ByTouch) {
@@ -48,6 +59,9 @@ TEST_P(ShippedLevelsPlay, ByTouch) {
     engine::WorldPointer::QueueTap(at);
     rt().RunSeconds(0.8f);
   }
+  ASSERT_TRUE(rt().RunUntil([&] { return !end.empty(); }, 60 * 20)) << c.index;
+  rt().RunSeconds(0.7f);
+  Shot(c);
   ASSERT_TRUE(rt().RunUntil([&] { return !result.empty(); }, 60 * 20)) << c.index;
   ASSERT_EQ(end.size(), 1u) << c.index;
   EXPECT_EQ(end.last().isWin, c.wins) << c.index;
