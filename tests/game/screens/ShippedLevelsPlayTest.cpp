@@ -8,6 +8,7 @@
 #include "engine/physics/WorldPointer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/characters/HeroBase.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelInputMask.h"
 #include "game/level/LevelManager.h"
 #include "game/state/SaverData.h"
@@ -88,5 +89,25 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
+
+}  // namespace
+
+namespace {
+
+class ShippedLevelsRecords : public leveltest::LevelTest {};
+
+// Built with the real hero, each level writes its records back as its file holds them.
+TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
+  BuildLevelScene();
+  rt().Frame();
+  LevelManager* m = LevelManager::Instance();
+  for (int index = 0; index < 5; ++index) {
+    m->LoadLevel(index, false, true, false, true);
+    LevelData* level = m->CurLvlGO();
+    ASSERT_TRUE(level) << index;
+    ASSERT_TRUE(engine::FindWithTag("Player")->GetComponent<HeroBase>()) << index;
+    EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), level->asset->OutputData()) << index;
+  }
+}
 
 }  // namespace
