@@ -3,8 +3,11 @@
 // taken on the way turns the fight.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Time.h"
+#include "engine/io/Resources.h"
 #include "tests/game/characters/CharacterKit.h"
 
 namespace {
@@ -165,6 +168,30 @@ TEST_F(HeroFightTest, EveryNamedAnimationExists) {
     EXPECT_TRUE(hasEvent) << n;
   }
   for (const std::string& n : names) EXPECT_TRUE(data->FindAnimation(n)) << n;
+}
+
+}  // namespace
+
+namespace {
+
+// A hero whose template hands it a sword starts with the sword's weight in a fight.
+TEST_F(HeroFightTest, APresetSwordAddsItsWeightOnceAtStart) {
+  auto hero = engine::Resources::LoadJson("ObjectIngame/Hero");
+  ASSERT_TRUE(hero);
+  engine::json armed = *hero;
+  for (auto& c : armed["components"])
+    if (c["type"] == "HeroBase") c["isEquipWeapon"] = true;
+  {
+    std::ofstream out(leveltest::AssetRoot() + "/Resources/ObjectIngame/HeroArmed.json");
+    out << armed.dump();
+  }
+  std::vector<std::string> records = {Record("HeroArmed", 0, 0), chartest::Floor(0, 0, 24)};
+  ASSERT_TRUE(Play(records, 1, {{"PosStartX", "-1"}, {"target", "1"}}));
+  HeroBase* h = Hero();
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(h->isEquipWeapon);
+  EXPECT_EQ(h->HeroAttack()->CurrentAttackPriority(), h->HeroAttack()->OrginAttackPriority() + HeroBase::kSwordPriority);
+  EXPECT_EQ(Playing(), "idle_sword");
 }
 
 }  // namespace
