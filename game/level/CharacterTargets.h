@@ -58,5 +58,8 @@ class IEquipable {
   virtual void DriveCar(ObjectInGame* car) = 0;
   virtual void EquipChest(IChest* chest) = 0;
   virtual void EquipGold() = 0;
+  // Asked by a gold pile before it hides itself, so that a refused pile stays in the
+  // level (hiding it first would leave the level's goal gone with no outcome).
+  virtual bool CanEquipGold() { return true; }
   virtual void AddPriority(int point) = 0;
 };

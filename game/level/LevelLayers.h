@@ -15,6 +15,7 @@
 //  13 Gas              gas drops
 //  14 Liquid           water, magma and frost drops
 //  15 Hitbox           characters' communication triggers
+//  16 Item             things characters seek that are not characters: swords, gold, cars
 //
 // Collision matrix: every pair collides except ForBarCollision, which touches nothing.
 #pragma once
@@ -36,6 +37,7 @@ constexpr int Rock = 12;
 constexpr int Gas = 13;
 constexpr int Liquid = 14;
 constexpr int Hitbox = 15;
+constexpr int Item = 16;
 
 constexpr const char* ForBarCollisionName = "ForBarCollision";
 
@@ -48,7 +50,7 @@ inline constexpr NamedLayer kTable[] = {
     {Water, "Water"},       {UI, "UI"},                       {ForBarCollision, ForBarCollisionName},
     {Ground, "Ground"},     {Character, "Character"},         {Stone, "Stone"},
     {Rock, "Rock"},         {Gas, "Gas"},                     {Liquid, "Liquid"},
-    {Hitbox, "Hitbox"},
+    {Hitbox, "Hitbox"},     {Item, "Item"},
 };
 
 // Names every layer of the table with the engine (done when the library loads, so

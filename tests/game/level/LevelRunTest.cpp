@@ -174,15 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevels,
                              // The gate pin.
                              ShippedLevel{0, {{0.25f, -2}}, {{Condition::Princess, Interactive::Rescure}}},
                              // The sliding gate's rail.
-                             ShippedLevel{1, {{0.5f, 0}}, {{Condition::Chest, Interactive::Rescure}}},
-                             // The spiked slider's rail.
-                             ShippedLevel{2, {{2.5f, -3.5f}},
-                                          {{Condition::Enemy, Interactive::Destroy},
-                                           {Condition::Enemy, Interactive::Destroy}}},
+                             ShippedLevel{1, {{0.5f, 0}}, {{Condition::Princess, Interactive::Rescure}}},
+                             // The gate beside the spiked slider.
+                             ShippedLevel{2, {{0, -2}}, {{Condition::Princess, Interactive::Rescure}}},
                              // The standing pin, then the shelf it blocked.
                              ShippedLevel{3, {{1.25f, 1.8f}, {-1, 1.1f}}, {{Condition::Princess, Interactive::Rescure}}},
-                             // The gold's shelf.
-                             ShippedLevel{4, {{1.5f, -1.5f}}, {{Condition::Coin, Interactive::Rescure}}}));
+                             // The shelf the princess stands on.
+                             ShippedLevel{4, {{1.0f, -1.5f}}, {{Condition::Princess, Interactive::Rescure}}}));
 
 TEST_F(LevelRunTest, ShippedLevelsSaveBackToTheirOwnRecords) {
   for (int index = 0; index < 5; ++index) {

@@ -57,6 +57,14 @@ struct Scratch {
     Overlay(fs::path(PINWORKS_TEST_DATA_DIR) / "level" / "Resources", root / "Resources",
             {"ObjectIngame", "LevelsHardData", "LevelPlay"});
     fs::create_directories(root / "Resources" / "LevelsHardData");
+#ifdef PINWORKS_REAL_CHARACTERS
+    // Suites that link the characters play the real hero, with the characters' own
+    // stand-ins (princess, enemies, treasure) for the kinds not built yet.
+    Overlay(fs::path(PINWORKS_TEST_DATA_DIR) / "characters" / "Resources", root / "Resources", {"ObjectIngame"});
+    fs::path hero = root / "Resources" / "ObjectIngame" / "Hero.json";
+    fs::remove(hero);
+    fs::create_symlink(assets / "Resources" / "ObjectIngame" / "Hero.json", hero);
+#endif
   }
   ~Scratch() {
     std::error_code ec;

@@ -1,12 +1,16 @@
 // One whole round of the game, headless, as a player makes it: the home scene's play
 // button tapped, the level list starting level 1 by itself, the entrance, the gate pin
-// tapped, the level won, the result screen, its next button tapped, level 2 started,
-// and the saved record.
+// tapped, the hero walking to the princess, the level won, the result screen, its next
+// button tapped, level 2 started, and the saved record.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/io/Prefs.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/WorldPointer.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/HeroBase.h"
 #include "game/level/HeroCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/level/screens/IngamePanel.h"
@@ -22,7 +26,16 @@ namespace {
 
 using leveltest::Recorder;
 
-class PlayThroughTest : public screenstest::ScreensTest {};
+class PlayThroughTest : public screenstest::ScreensTest {
+ protected:
+  // Saves what the player sees when PINWORKS_SHOT_DIR names a folder.
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("PINWORKS_SHOT_DIR");
+    if (!dir) return;
+    engine::RenderSystem::Get().RenderNow();
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + name + ".png"));
+  }
+};
 
 TEST_F(PlayThroughTest, FromThePlayButtonThroughLevelOneToTheNextLevel) {
   Scenes::Register(rt());
@@ -58,18 +71,25 @@ TEST_F(PlayThroughTest, FromThePlayButtonThroughLevelOneToTheNextLevel) {
   EXPECT_EQ(bars->topPanel->txtLevel->text, "Level 1");
 
   // The hero walks in and the camera settles; the player pulls the gate pin, which
-  // sends the hero on; the (stand-in) hero reaches the princess.
+  // sends the hero on; the hero reaches the (stand-in) princess.
   Recorder<EventKey::MovePlayer> sent;
+  Recorder<EventKey::EffectToObject> outcomes;
   ASSERT_TRUE(rt().RunUntil([&] { return !entered.empty(); }, 600));
   rt().RunSeconds(1.5f);
+  Shot("level1-entered");
+  engine::SceneObject* hero = engine::FindWithTag("Player");
+  ASSERT_TRUE(hero && hero->GetComponent<HeroBase>());
+  EXPECT_NEAR(hero->transform().position().x, -1.5f, 0.1f);
   ASSERT_EQ(m->ActiveRequired(), 1);
   engine::WorldPointer::QueueTap({0.25f, -2});
   rt().Frame();
   ASSERT_EQ(sent.size(), 1u);
-  EventKey::EffectToObject rescue;
-  rescue.Type = Condition::Princess;
-  rescue.Interactive = Interactive::Rescure;
-  Zeph::EventDispatcher::Instance()->Dispatch(rescue);
+  rt().RunSeconds(0.8f);
+  Shot("level1-walking");
+  ASSERT_TRUE(rt().RunUntil([&] { return !outcomes.empty(); }, 600));
+  Shot("level1-rescue");
+  EXPECT_EQ(outcomes.last().Type, Condition::Princess);
+  EXPECT_EQ(outcomes.last().Interactive, Interactive::Rescure);
   EXPECT_TRUE(UIManagerSystem::IsLock());
   EXPECT_FALSE(bars->topPanel->homeButton->gameObject().activeSelf());
 
@@ -78,6 +98,7 @@ TEST_F(PlayThroughTest, FromThePlayButtonThroughLevelOneToTheNextLevel) {
   EXPECT_TRUE(asked.last().isWin);
   double t0 = asked.entries[0].at;
   RunTo(t0, 0.55);
+  Shot("level1-result");
   ResultPanel* result = Loaded<ResultPanel>();
   ASSERT_TRUE(result);
   ASSERT_EQ(ui()->Top(), result);

@@ -1,0 +1,113 @@
+// The shipped levels played as a player plays them: the real hero walks in, the player
+// taps the pins and sliders, and the hero itself reaches the princess (a stand-in until
+// the princess is built) and wins; where a level has a wrong move, it loses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/physics/WorldPointer.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/HeroBase.h"
+#include "game/level/LevelFile.h"
+#include "game/level/LevelInputMask.h"
+#include "game/level/LevelManager.h"
+#include "game/state/SaverData.h"
+#include "tests/game/level/LevelTestKit.h"
+
+namespace {
+
+using leveltest::Recorder;
+
+struct LevelPlay {
+  int index;
+  std::vector<engine::Vec2> taps;  // world points, in order
+  bool wins;
+};
+
+class ShippedLevelsPlay : public leveltest::LevelTest, public ::testing::WithParamInterface<LevelPlay> {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    BuildLevelScene();
+    rt().Frame();
+  }
+  // Saves the level as the player sees it when PINWORKS_SHOT_DIR names a folder.
+  void Shot(const LevelPlay& c) {
+    const char* dir = std::getenv("PINWORKS_SHOT_DIR");
+    if (!dir) return;
+    engine::RenderSystem::Get().RenderNow();
+    std::string name = "Lv" + std::to_string(c.index + 1) + (c.wins ? "-won" : "-lost");
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + name + ".png"));
+  }
+};
+
+TEST_P(ShippedLevelsPlay, ByTouch) {
+  const LevelPlay& c = GetParam();
+  LevelManager* m = LevelManager::Instance();
+  Recorder<EventKey::StopIntro> stop;
+  Recorder<EventKey::EffectToObject> outcomes;
+  Recorder<EventKey::EndGame> end;
+  Recorder<EventKey::ShowResult> result;
+  SaverData::set_LevelUnlocked(c.index);
+  m->LoadLevel(c.index, false, true, false, true);
+  ASSERT_TRUE(m->CurLvlGO()) << c.index;
+  engine::SceneObject* heroObject = engine::FindWithTag("Player");
+  ASSERT_TRUE(heroObject && heroObject->GetComponent<HeroBase>()) << c.index;
+  ASSERT_TRUE(rt().RunUntil([&] { return !stop.empty() && !LevelInputMask::Blocking(); }, 900)) << c.index;
+  rt().RunSeconds(4);  // the camera settles; the hero waits
+  EXPECT_TRUE(outcomes.empty()) << c.index << ": doing nothing decides nothing";
+  for (engine::Vec2 at : c.taps) {
+    engine::WorldPointer::QueueTap(at);
+    rt().RunSeconds(0.8f);
+  }
+  ASSERT_TRUE(rt().RunUntil([&] { return !end.empty(); }, 60 * 20)) << c.index;
+  rt().RunSeconds(0.7f);
+  Shot(c);
+  ASSERT_TRUE(rt().RunUntil([&] { return !result.empty(); }, 60 * 20)) << c.index;
+  ASSERT_EQ(end.size(), 1u) << c.index;
+  EXPECT_EQ(end.last().isWin, c.wins) << c.index;
+  EXPECT_EQ(result.last().isWin, c.wins) << c.index;
+  // The hero decided it, reported once: a rescue, or its own death.
+  ASSERT_EQ(outcomes.size(), 1u) << c.index;
+  EXPECT_EQ(outcomes.entries[0].payload.Type, c.wins ? Condition::Princess : Condition::Hero) << c.index;
+  EXPECT_EQ(SaverData::LevelUnlocked(), c.wins ? c.index + 1 : c.index) << c.index;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
+                         ::testing::Values(
+                             // The gate pin.
+                             LevelPlay{0, {{0.25f, -2}}, true},
+                             // The sliding gate's rail.
+                             LevelPlay{1, {{0.5f, 0}}, true},
+                             // The gate; sliding the spikes first runs them into the hero.
+                             LevelPlay{2, {{0, -2}}, true},
+                             LevelPlay{2, {{-1.5f, -3.5f}}, false},
+                             // The standing pin, then the shelf the hero stands on.
+                             LevelPlay{3, {{1.25f, 1.8f}, {-1, 1.1f}}, true},
+                             // The shelf the princess stands on.
+                             LevelPlay{4, {{1.0f, -1.5f}}, true}),
+                         [](const auto& info) {
+                           return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
+                         });
+
+}  // namespace
+
+namespace {
+
+class ShippedLevelsRecords : public leveltest::LevelTest {};
+
+// Built with the real hero, each level writes its records back as its file holds them.
+TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
+  BuildLevelScene();
+  rt().Frame();
+  LevelManager* m = LevelManager::Instance();
+  for (int index = 0; index < 5; ++index) {
+    m->LoadLevel(index, false, true, false, true);
+    LevelData* level = m->CurLvlGO();
+    ASSERT_TRUE(level) << index;
+    ASSERT_TRUE(engine::FindWithTag("Player")->GetComponent<HeroBase>()) << index;
+    EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), level->asset->OutputData()) << index;
+  }
+}
+
+}  // namespace
