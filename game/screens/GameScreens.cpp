@@ -10,6 +10,7 @@
 #include "game/level/screens/LevelPanelFlow.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/MetaPanels.h"
+#include "game/screens/UNoti.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
 #include "game/state/StateHooks.h"
@@ -104,5 +105,7 @@ void GameScreens::BuildHome() {
     if (engine::Transform* t = ui->transform().Find(standIn)) t->gameObject().SetActive(false);
   for (engine::SceneObject* cam : engine::FindObjectsWithTag("MainCamera"))
     if (cam->name() == kPlainCameraName && !cam->GetComponent<HeroCamera>()) cam->SetActive(false);
+  // The badges' seen versions of earlier runs, before any badge is built.
+  UNodeData::Game();
   ui->Show<HomePanel>(Show::DissmissCurrent);
 }

@@ -1,6 +1,6 @@
 // Screens of the meta-game that the panel manager opens for level play and for the
-// story check: the exhibit offer, the story panel, the player's house, the world map
-// and the rating popup. Each does what the level flow relies on; the house, map and
+// story check: the exhibit offer, the story panel, the player's house and the world
+// map. Each does what the level flow relies on; the house, map and
 // story contents themselves come later.
 #pragma once
 
@@ -82,29 +82,4 @@ class WorldMapPanel : public Panel {
 
   void Start() override;
   void OnDestroy() override;
-};
-
-class RateMe : public Popup {
- public:
-  static constexpr float CloseDelay = 0.5f;
-  static constexpr float OpenStoreDelay = 0.1f;
-  static constexpr const char* StoreUrl = "market://details?id=";
-
-  std::vector<engine::Ref<RippleButton>> stars;  // left to right
-  engine::Ref<RippleButton> buttonClose;
-  std::string starOn = "icon_star";
-  std::string starOff = "icon_star_empty";
-  int rating = 0;
-
-  // A tap on star `count` (1 to 5).
-  void Rate(int count);
-
-  void Show(const std::any& data, bool isDuplicated) override;
-  void OnDestroy() override;
-
- private:
-  void HideNoData() { Hide({}); }
-  void Bind();
-  bool bound_ = false;
-  bool storeOpened_ = false;
 };

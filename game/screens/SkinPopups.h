@@ -49,6 +49,7 @@ class AnnouncePopup : public Popup {
   void HideNoData() { Hide({}); }
   int offer_ = 0;  // counts offers, so a late video reward grants the skin it was for once
   int granted_ = 0;
+  bool taken_ = false;
 };
 
 class GachaSkinPopup : public Popup {
@@ -56,6 +57,8 @@ class GachaSkinPopup : public Popup {
   engine::Ref<engine::SkeletonGraphic> graphic;
   engine::Ref<RippleButton> buttonEquip;
   engine::Ref<RippleButton> buttonLater;
+  engine::Ref<engine::SceneObject> decorLight;
+  engine::Tween rotateTween;
   std::function<void()> actionWhenFinish;
   int idMain = 0;
   int idSkin = 0;
@@ -66,8 +69,11 @@ class GachaSkinPopup : public Popup {
   void Hide(const std::any& data) override;
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void HideNoData() { Hide({}); }
+  bool equipped_ = false;
 };
