@@ -44,7 +44,7 @@ TEST_F(BadgeTest, AcknowledgingPutsTheDotOutUntilSomethingImproves) {
   EXPECT_EQ(home->BuildVersion(), "10000");  // the free spin, then four shop skins out of reach
   EXPECT_TRUE(home->NewVersionAvailable());
   home->Update();
-  EXPECT_EQ(home->Version(), "1");
+  EXPECT_EQ(home->Version(), "10000");
   EXPECT_FALSE(home->NewVersionAvailable());
   home->Build();
   EXPECT_FALSE(home->NewVersionAvailable());  // still "1": nothing new

@@ -1,7 +1,8 @@
 // Every screen of the level and the meta-game as the player sees it, drawn headless over
-// the home scene: its template builds without a missing part or sprite, and every
-// button is a touch target of at least 120 pixels each way at 1080 wide. With
-// PINWORKS_SHOT_DIR set, each picture is written there as <case>.png.
+// the home scene, on a phone and on a tablet: its template builds without a missing part
+// or sprite, every button is a touch target of at least 120 pixels each way at 1080 wide
+// and lies on the screen, and every text fits its box. With PINWORKS_SHOT_DIR set, each
+// picture is written there as <case>.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/Device.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/RippleButton.h"
 #include "game/level/LevelManager.h"
@@ -18,9 +22,14 @@
 #include "game/level/screens/NormalLifeShower.h"
 #include "game/level/screens/ProcessLevelsPopup.h"
 #include "game/level/screens/ResultPanel.h"
+#include "game/screens/GachaPanel.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/MetaPanels.h"
+#include "game/screens/OfferPacks.h"
+#include "game/screens/RateMe.h"
+#include "game/screens/SettingPopup.h"
+#include "game/screens/ShopPanel.h"
 #include "game/screens/SkinPopups.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
@@ -33,6 +42,7 @@ struct LookCase {
   bool level;  // a level is being played behind the screen
   std::function<Panel*(UIManagerSystem&)> show;
   float settle;  // seconds the entrance is given
+  bool tablet = false;
 };
 
 class PanelLooksTest : public screenstest::ScreensTest, public ::testing::WithParamInterface<LookCase> {
@@ -61,6 +71,7 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
   SaverData::set_Heart(3);
   SaverData::set_Coin(1250);
   SaverData::set_LevelUnlocked(6);
+  if (c.tablet) engine::Device::ApplyProfile(engine::DeviceProfile::Tablet());
   Scenes::Register(rt());
   rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
   rt().RunFrames(2);
@@ -73,11 +84,29 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
   ASSERT_TRUE(panel);
   rt().RunSeconds(c.settle);
   ASSERT_TRUE(panel->gameObject().activeInHierarchy());
+  engine::RenderSystem::Get().RenderNow();  // lays the canvas out for this screen
 
   for (RippleButton* b : panel->GetComponentsInChildren<RippleButton>()) {
     engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
     EXPECT_GE(r.width, 120) << b->gameObject().name();
     EXPECT_GE(r.height, 120) << b->gameObject().name();
+    // On the screen, unless a scrolled list holds it.
+    bool listed = false;
+    for (engine::Transform* t = b->transform().parent(); t && !listed; t = t->parent())
+      listed = t->gameObject().GetComponent<engine::Mask>() != nullptr;
+    if (listed) continue;
+    EXPECT_GE(r.x, -1) << b->gameObject().name();
+    EXPECT_GE(r.y, -1) << b->gameObject().name();
+    EXPECT_LE(r.x + r.width, engine::Device::screenWidth() + 1) << b->gameObject().name();
+    EXPECT_LE(r.y + r.height, engine::Device::screenHeight() + 1) << b->gameObject().name();
+  }
+  // Texts measured as the renderer lays them out, wrapped at their box's width.
+  for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>()) {
+    if (t->text.empty()) continue;
+    engine::Rect box = engine::RectOf(t->gameObject()).rect();
+    engine::Vec2 size = engine::UIMeasure::TextSize(*t, box.width);
+    EXPECT_LE(size.x, box.width + 1) << t->gameObject().name() << ": '" << t->text << "'";
+    EXPECT_LE(size.y, box.height + 1) << t->gameObject().name() << ": '" << t->text << "'";
   }
   engine::RenderSystem::Get().RenderNow();
   if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
@@ -148,7 +177,46 @@ INSTANTIATE_TEST_SUITE_P(
                  }, 0.3f},
         LookCase{"WorldMap", false, [](UIManagerSystem& ui) -> Panel* {
                    return ui.Show<WorldMapPanel>(Show::DissmissCurrent);
-                 }, 0.3f}),
+                 }, 0.3f},
+        // home, shop, gacha, gifts, offers, rate, settings
+        LookCase{"HomeTablet", false, [](UIManagerSystem& ui) { return ui.Show<HomePanel>(Show::DissmissCurrent); }, 0.5f,
+                 true},
+        LookCase{"Shop", false, [](UIManagerSystem& ui) { return ui.Show<ShopPanel>(Show::DissmissCurrent); }, 0.5f},
+        LookCase{"ShopPets", false, [](UIManagerSystem& ui) -> Panel* {
+                   auto* shop = ui.Show<ShopPanel>(Show::DissmissCurrent);
+                   shop->SelectPage(1);
+                   return shop;
+                 }, 0.5f},
+        LookCase{"ShopTablet", false, [](UIManagerSystem& ui) { return ui.Show<ShopPanel>(Show::DissmissCurrent); },
+                 0.5f, true},
+        LookCase{"Gacha", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<GachaPanel>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"GachaTablet", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<GachaPanel>(Show::KeepCurrent);
+                 }, 0.5f, true},
+        LookCase{"Settings", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<SettingPopup>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"AncientPack", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<AncientPack>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"AngelPack", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<AngelPack>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"HolidayPack", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<HolidayPack>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"RateTablet", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.ShowByName("RateMe", {}, Show::KeepCurrent);
+                 }, 0.5f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
