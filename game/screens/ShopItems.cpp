@@ -83,9 +83,13 @@ bool FirstReport(const std::string& what) {
 bool ShowSkinFigure(engine::SkeletonGraphic* figure, const std::string& skeleton, const std::string& skinKey,
                     const std::string& anim, const std::string& fallbackAnim) {
   if (!figure) return false;
-  auto data = skeleton.empty() ? nullptr : engine::SkeletonData::Load(skeleton);
+  // A skeleton found missing is not looked for again at every refresh.
+  bool known = !FirstReport("skeleton " + skeleton);
+  static auto* missing = new std::set<std::string>();
+  auto data = skeleton.empty() || missing->count(skeleton) ? nullptr : engine::SkeletonData::Load(skeleton);
   if (!data) {
-    if (FirstReport("skeleton " + skeleton)) engine::Log::Warning("[Shop] no skeleton '" + skeleton + "' to show");
+    missing->insert(skeleton);
+    if (!known) engine::Log::Warning("[Shop] no skeleton '" + skeleton + "' to show");
     figure->skeletonDataAsset.name.clear();
     figure->set_enabled(false);
     return false;

@@ -184,12 +184,18 @@ UTree::SaveData UNodeData::SaveData::GetData(const std::string& id) const {
 }
 
 std::string UNodeData::SaveToJson() const {
-  engine::json entries = engine::json::array();
+  // Keys in the record's field order: {"d":[{"i":…,"d":[…]}]}.
+  nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   for (const UTree& tree : trees) {
     UTree::SaveData data = tree.GetTreeSaveData();
-    entries.push_back({{"i", data.i}, {"d", data.d}});
+    nlohmann::ordered_json entry;
+    entry["i"] = data.i;
+    entry["d"] = data.d;
+    entries.push_back(std::move(entry));
   }
-  return engine::json{{"d", entries}}.dump();
+  nlohmann::ordered_json record;
+  record["d"] = std::move(entries);
+  return record.dump();
 }
 
 void UNodeData::LoadFromJson(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/Attribution.h"
+#include "engine/ui/EventSystem.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/UNoti.h"
 #include "game/state/Mediation.h"
@@ -22,6 +23,16 @@ void ScreensTest::TearDown() {
   Scenes::RemoveContent(SceneDefined::Index::Home, GameScreens::HomeContentKey);
   UiFixture::TearDown();
   UNode::UnloadAll();
+}
+
+void ScreensTest::Tap(engine::Component* element) {
+  ASSERT_TRUE(element);
+  Tap(&element->gameObject());
+}
+
+void ScreensTest::Tap(engine::SceneObject* element) {
+  engine::UISystem::Get().UpdateLayout();
+  UiFixture::Tap(element);
 }
 
 void ScreensTest::LoadHome() {

@@ -27,6 +27,11 @@ class ScreensTest : public screentest::UiFixture {
     return p && p->gameObject().activeInHierarchy();
   }
 
+  // A tap where the element is drawn: the canvas is laid out first, as a drawn frame
+  // lays it out (lists built this frame have not been placed yet).
+  void Tap(engine::Component* element);
+  void Tap(engine::SceneObject* element);
+
   // The home scene as the game starts it: the home screen shows.
   void LoadHome();
   // Waits for a rewarded video to be loaded.
