@@ -76,7 +76,6 @@ void HomePanel::Awake() {
   if (RippleButton* b = buttonWorldMap.get()) b->onClick.AddListener(this, &HomePanel::OpenWorldMap);
   if (RippleButton* b = buttonMyHouse.get()) b->onClick.AddListener(this, &HomePanel::ButtonMyHouse);
   if (RippleButton* b = buttonGacha.get()) b->onClick.AddListener(this, &HomePanel::OnGaChaClick);
-  // Before the gacha badge's own listener (added at its start): acknowledge, then rebuild.
   subs_.Add<EventKey::GachaNoti>(this, &HomePanel::UpdateNotiGacha);
   subs_.Add<EventKey::ShopNoti>(this, &HomePanel::UpdateNotiShop);
   subs_.Add<EventKey::HouseNoti>(this, &HomePanel::UpdateNotiHouse);
@@ -174,7 +173,14 @@ void HomePanel::OnGaChaClick() {
 
 void HomePanel::UpdateNotiShop() { Acknowledge(Badge(buttonShop)); }
 void HomePanel::UpdateNotiHouse() { Acknowledge(Badge(buttonMyHouse)); }
-void HomePanel::UpdateNotiGacha() { Acknowledge(Badge(buttonGacha)); }
+// The gacha badge is acknowledged against the state before the event, then rebuilt. Both
+// happen here: the dispatcher's order between this listener and a listener of the badge's
+// own changes once listeners of an earlier home screen have been removed.
+void HomePanel::UpdateNotiGacha() {
+  UNoti* badge = Badge(buttonGacha);
+  Acknowledge(badge);
+  if (badge) badge->CheckToShow();
+}
 
 void HomePanel::GachaCountDown(float time) {
   if (time < 0) return;

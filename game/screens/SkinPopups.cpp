@@ -5,6 +5,7 @@
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/services/Device.h"
 #include "framework/Format.h"
 #include "game/state/Mediation.h"
 #include "game/state/ResourcesData.h"
@@ -127,6 +128,11 @@ void AnnouncePopup::WatchToGet() {
       p->Hide({});
     }
   });
+}
+
+void AnnouncePopup::CheckVideoToActive() {
+  bool ready = Mediation::Instance()->HasRewardVideo() || engine::Device::networkReachable();
+  PlayAttention(buttonGetIt.get(), ready);
 }
 
 void AnnouncePopup::Hide(const std::any& data) {

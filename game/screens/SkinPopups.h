@@ -38,6 +38,8 @@ class AnnouncePopup : public Popup {
 
   void InitData(const std::optional<SkinOffer>& tuple, std::function<void()> action);
   void WatchToGet();
+  // The get button's attention clip plays while a video or the network is there.
+  void CheckVideoToActive();
   void Hide(const std::any& data) override;
 
   void Start() override;

@@ -105,6 +105,7 @@ TEST_F(GachaTest, AJackpotHeroSkinOpensTheSkinPopupAndAdvancesTheTrack) {
   EXPECT_EQ(SaverData::IndexGift(), index + 1);
   GachaSkinPopup* popup = Loaded<GachaSkinPopup>();
   ASSERT_TRUE(popup && popup->gameObject().activeInHierarchy());
+  EXPECT_NE(SaverData::GetCurrentSkinHero(hero->indexHero), hero->indexSkin);  // owned, not yet in use
   // Equip reports the take only, and puts the skin in use.
   Tap(popup->buttonEquip.get());
   EXPECT_EQ(SaverData::GetCurrentSkinHero(hero->indexHero), hero->indexSkin);

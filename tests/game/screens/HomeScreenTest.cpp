@@ -82,6 +82,26 @@ TEST_F(HomeScreenTest, AReadySpinReadsFreeSpinAndOpensTheGachaWhileACooldownOnly
   EXPECT_FALSE(Open<GachaPanel>());
 }
 
+TEST_F(HomeScreenTest, ASpinThatBecomesReadyLightsTheGachaBadge) {
+  SaverData::set_TimeGacha(2);
+  SaverData::set_LastTimePlayGame(kNow);
+  LoadHome();
+  LoadHome();  // a home screen built again: listeners of the first one are gone
+  auto* gacha = Home()->buttonGacha->GetComponent<UNoti>();
+  ASSERT_TRUE(gacha);
+  rt().RunSeconds(0.5f);
+  EXPECT_FALSE(gacha->Active());
+  rt().RunSeconds(2.5f);
+  EXPECT_EQ(SaverData::TimeGacha(), 0);
+  EXPECT_EQ(Home()->coundDownGacha->text, HomePanel::FreeSpin);
+  EXPECT_TRUE(gacha->Active());
+  // A spin restarts the countdown: the badge goes out.
+  Tap(Home()->buttonGacha.get());
+  Tap(Loaded<GachaPanel>()->buttonStart.get());
+  rt().RunSeconds(0.2f);
+  EXPECT_FALSE(gacha->Active());
+}
+
 TEST_F(HomeScreenTest, TheButtonsOpenTheirScreensAndReportThePress) {
   SaverData::set_LevelUnlocked(4);
   LoadHome();

@@ -5,7 +5,9 @@
 // picture is written there as <case>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <functional>
 #include <mutex>
 
@@ -100,13 +102,34 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
     EXPECT_LE(r.x + r.width, engine::Device::screenWidth() + 1) << b->gameObject().name();
     EXPECT_LE(r.y + r.height, engine::Device::screenHeight() + 1) << b->gameObject().name();
   }
-  // Texts measured as the renderer lays them out, wrapped at their box's width.
+  // Texts measured as the renderer lays them out, wrapped at their box's width; a
+  // centred text is not covered by a button it does not belong to.
+  std::vector<RippleButton*> buttons = panel->GetComponentsInChildren<RippleButton>();
   for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>()) {
     if (t->text.empty()) continue;
     engine::Rect box = engine::RectOf(t->gameObject()).rect();
     engine::Vec2 size = engine::UIMeasure::TextSize(*t, box.width);
     EXPECT_LE(size.x, box.width + 1) << t->gameObject().name() << ": '" << t->text << "'";
     EXPECT_LE(size.y, box.height + 1) << t->gameObject().name() << ": '" << t->text << "'";
+    if (t->alignment != engine::Text::Anchor::MiddleCenter) continue;
+    engine::Rect screen = engine::RectOf(t->gameObject()).ScreenRect();
+    float scale = box.width > 0 ? screen.width / box.width : 1;
+    float cx = screen.x + screen.width / 2, cy = screen.y + screen.height / 2;
+    engine::Rect drawn{cx - size.x * scale / 2, cy - size.y * scale / 2, size.x * scale, size.y * scale};
+    bool hidden = false;  // scrolled out of its list
+    for (engine::Transform* p = t->transform().parent(); p && !hidden; p = p->parent())
+      if (p->gameObject().GetComponent<engine::Mask>())
+        hidden = !engine::RectOf(p->gameObject()).ContainsScreenPoint({cx, cy});
+    if (hidden) continue;
+    for (RippleButton* b : buttons) {
+      bool own = false;
+      for (engine::Transform* p = &t->transform(); p && !own; p = p->parent()) own = p == &b->transform();
+      if (own) continue;
+      engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
+      float w = std::min(r.x + r.width, drawn.x + drawn.width) - std::max(r.x, drawn.x);
+      float h = std::min(r.y + r.height, drawn.y + drawn.height) - std::max(r.y, drawn.y);
+      EXPECT_FALSE(w > 4 && h > 4) << "'" << t->text << "' under " << b->gameObject().name();
+    }
   }
   engine::RenderSystem::Get().RenderNow();
   if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {

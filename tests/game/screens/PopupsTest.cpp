@@ -122,6 +122,17 @@ TEST_F(PopupsTest, FiveStarsRateOnceAndFewerCloseThePopup) {
   Tap(rate->close.get());
   rt().RunSeconds(0.4f);
   EXPECT_FALSE(rate->gameObject().activeSelf());
+
+  // Back from the background with the popup open: it goes 2 s later, off the stack too.
+  ui()->ShowByName("RateMe", {}, UIManagerSystem::ShowType::KeepCurrent);
+  rt().RunSeconds(0.4f);
+  rt().SetPaused(true);
+  rt().SetPaused(false);
+  rt().RunSeconds(1.5f);
+  EXPECT_TRUE(rate->gameObject().activeSelf());
+  rt().RunSeconds(0.8f);
+  EXPECT_FALSE(rate->gameObject().activeSelf());
+  for (Panel* p : ui()->ActivingStack()) EXPECT_NE(p, rate);
 }
 
 TEST_F(PopupsTest, APackIsGrantedOnceEvenWhenPressedTwiceOrClosedAtOnce) {
