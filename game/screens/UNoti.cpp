@@ -17,6 +17,9 @@ engine::ComponentType<UNoti> kUNoti("UNoti", [](auto& f) {
   f("notiGraphic", &UNoti::notiGraphic);
   f("tween", &UNoti::tween);
 });
+engine::ComponentType<UIntListener> kUIntListener("UIntListener", [](auto& f) {
+  f("eventChanels", &UIntListener::eventChanels);
+});
 engine::ComponentType<ShopNotiListener> kShopNotiListener("ShopNotiListener");
 engine::ComponentType<CoinNotiListener> kCoinNotiListener("CoinNotiListener");
 engine::ComponentType<GachaListener> kGachaListener("GachaListener");

@@ -218,6 +218,19 @@ class UGenericListener : public UNotiListener {
   }
 };
 
+// Rebuilds its badge on integer-keyed events (nothing sends those today).
+class UIntListener : public UNotiListener {
+ public:
+  std::vector<int> eventChanels;
+  void Register(UNoti& badge) override {
+    for (int key : eventChanels) Zeph::EventDispatcher::Instance()->AddListener(key, &badge, &UNoti::CheckToShow);
+  }
+  void Unregister(UNoti& badge) override {
+    if (!Zeph::EventDispatcher::Initialized()) return;
+    for (int key : eventChanels) Zeph::EventDispatcher::Instance()->RemoveListener(key, &badge, &UNoti::CheckToShow);
+  }
+};
+
 class ShopNotiListener : public UGenericListener<EventKey::CanBuySkin> {};
 class CoinNotiListener : public UGenericListener<EventKey::CoinChanged> {};
 class GachaListener : public UGenericListener<EventKey::GachaNoti> {};

@@ -2,9 +2,12 @@
 // what the skin offers report to analytics.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Input.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/Device.h"
+#include "game/screens/GachaPanel.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/OfferPacks.h"
@@ -211,5 +214,62 @@ TEST_F(PopupsTest, AnAnnouncedSkinTakenByVideoIsNotReportedAsDeclined) {
   EXPECT_EQ(Pressed("announce_screen", "lose_it_btn"), 1);
   EXPECT_FALSE(SaverData::SkinHeroOwned(0, 5));
 }
+
+// Every screen of the home closes through its own button back to the home screen and
+// leaves nothing behind on the panel stack.
+struct CloseCase {
+  const char* name;
+  std::function<Panel*(UIManagerSystem&)> show;
+  std::function<RippleButton*(Panel*)> close;
+};
+class ClosePathTest : public screenstest::ScreensTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosePathTest, ClosingLeavesTheHomeScreenOnTop) {
+  LoadHome();
+  SaverData::set_TimeGacha(0);
+  HomePanel* home = Loaded<HomePanel>();
+  ASSERT_TRUE(home);
+  Panel* panel = GetParam().show(*ui());
+  ASSERT_TRUE(panel);
+  rt().RunSeconds(0.5f);
+  Tap(GetParam().close(panel));
+  rt().RunSeconds(0.5f);
+  EXPECT_FALSE(panel->gameObject().activeSelf());
+  for (Panel* p : ui()->ActivingStack()) EXPECT_NE(p, panel);
+  EXPECT_TRUE(home->gameObject().activeInHierarchy());
+  EXPECT_EQ(ui()->Top(), home);
+}
+
+using Show = UIManagerSystem::ShowType;
+template <class P>
+Panel* Over(UIManagerSystem& ui) {
+  return ui.Show<P>(Show::KeepCurrent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ClosePathTest,
+    ::testing::Values(
+        CloseCase{"Gacha", Over<GachaPanel>, [](Panel* p) { return static_cast<GachaPanel*>(p)->buttonClose.get(); }},
+        CloseCase{"Settings", Over<SettingPopup>,
+                  [](Panel* p) { return static_cast<SettingPopup*>(p)->closeButton.get(); }},
+        CloseCase{"Ancient", Over<AncientPack>, [](Panel* p) { return static_cast<SkinPack*>(p)->closeBtn.get(); }},
+        CloseCase{"Angel", Over<AngelPack>, [](Panel* p) { return static_cast<SkinPack*>(p)->closeBtn.get(); }},
+        CloseCase{"Holiday", Over<HolidayPack>,
+                  [](Panel* p) { return static_cast<HolidayPack*>(p)->closeButton.get(); }},
+        CloseCase{"Rate", [](UIManagerSystem& ui) { return ui.ShowByName("RateMe", {}, Show::KeepCurrent); },
+                  [](Panel* p) { return static_cast<RateMe*>(p)->close.get(); }},
+        CloseCase{"GachaSkin",
+                  [](UIManagerSystem& ui) -> Panel* {
+                    MetaPanelFlow::Of(ui).ShowGachaSkinGift(SkinOffer{0, 3, true}, nullptr);
+                    return ui.GetPanel<GachaSkinPopup>();
+                  },
+                  [](Panel* p) { return static_cast<GachaSkinPopup*>(p)->buttonLater.get(); }},
+        CloseCase{"Announce",
+                  [](UIManagerSystem& ui) -> Panel* {
+                    MetaPanelFlow::Of(ui).ShowAnnounceGift(SkinOffer{0, 3, true}, nullptr);
+                    return ui.GetPanel<AnnouncePopup>();
+                  },
+                  [](Panel* p) { return static_cast<AnnouncePopup*>(p)->buttonLoseIt.get(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
