@@ -57,7 +57,8 @@ void RowGacha::MoveRow() {
     return;
   }
   if (result < 0 || result >= static_cast<int>(PosResult.size())) {
-    engine::Log::Error("[Gacha] reel " + std::to_string(id) + " has no rest place for symbol " + std::to_string(result));
+    engine::Log::Error("[Gacha] reel " + std::to_string(id) + " has no rest place for symbol " +
+                       std::to_string(result));
     return;
   }
   // Symbol 0 rests at the strip's lower seam, where it shows again.

@@ -29,6 +29,7 @@ engine::ComponentType<OfferShortcuts> kOfferShortcuts("OfferShortcuts", [](auto&
   f("angel", &OfferShortcuts::angel);
   f("holiday", &OfferShortcuts::holiday);
 });
+constexpr UIManagerSystem::ShowType kOver = UIManagerSystem::ShowType::KeepCurrent;
 }  // namespace
 
 // ---------------------------------------------------------------- SkinPack
@@ -140,6 +141,6 @@ void OfferShortcuts::OnDestroy() {
   if (RippleButton* b = holiday.get()) b->onClick.RemoveListener(this, &OfferShortcuts::OpenHoliday);
 }
 
-void OfferShortcuts::OpenAncient() { UIManagerSystem::Instance()->Show<AncientPack>(UIManagerSystem::ShowType::KeepCurrent); }
-void OfferShortcuts::OpenAngel() { UIManagerSystem::Instance()->Show<AngelPack>(UIManagerSystem::ShowType::KeepCurrent); }
-void OfferShortcuts::OpenHoliday() { UIManagerSystem::Instance()->Show<HolidayPack>(UIManagerSystem::ShowType::KeepCurrent); }
+void OfferShortcuts::OpenAncient() { UIManagerSystem::Instance()->Show<AncientPack>(kOver); }
+void OfferShortcuts::OpenAngel() { UIManagerSystem::Instance()->Show<AngelPack>(kOver); }
+void OfferShortcuts::OpenHoliday() { UIManagerSystem::Instance()->Show<HolidayPack>(kOver); }

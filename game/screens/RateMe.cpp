@@ -123,7 +123,8 @@ void RateMe::OnApplicationPause(bool paused) {
     RateMe* r = self.get();
     engine::Transform* parent = r ? r->transform().parent() : nullptr;
     // Through the stack, which also takes it off when it is the top panel.
-    if (UIManagerSystem* ui = parent ? parent->gameObject().GetComponent<UIManagerSystem>() : nullptr) ui->Hide<RateMe>();
+    UIManagerSystem* ui = parent ? parent->gameObject().GetComponent<UIManagerSystem>() : nullptr;
+    if (ui) ui->Hide<RateMe>();
     else if (r) r->Hide({});
   }, true).SetLink(this);
 }

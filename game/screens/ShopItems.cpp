@@ -185,7 +185,8 @@ void ShopItemHero::InitDataHero(int hero, int skin, std::function<void()> update
     button->onClick.AddListener(then([hero, skin, price](ShopItemHero& c) { c.BuySkin(hero, skin, price); }));
   if (skinInfo->isGift) {
     SetShown(video.get(), true);
-    if (engine::Image* i = iconButton.get()) i->material = Zeph::UIHooks::MatActive(Mediation::Instance()->HasRewardVideo());
+    bool ready = Mediation::Instance()->HasRewardVideo();
+    if (engine::Image* i = iconButton.get()) i->material = Zeph::UIHooks::MatActive(ready);
     if (button) button->onClick.AddListener(then([hero, skin](ShopItemHero& c) { c.WatchToGet(hero, skin); }));
     SetText(cost.get(), Claim);
     SetShown(coin.get(), false);
@@ -208,7 +209,8 @@ void ShopItemHero::BuySkin(int indexHero, int indexSkin, int price) {
   }
   // The coins go only once the skin is the player's.
   if (!SaverData::BuyHeroSkin(indexHero, indexSkin)) {
-    engine::Log::Warning(Zeph::Format("[Shop] hero {0} skin {1} was not granted; no coins taken", indexHero, indexSkin));
+    engine::Log::Warning(
+        Zeph::Format("[Shop] hero {0} skin {1} was not granted; no coins taken", indexHero, indexSkin));
     return;
   }
   SaverData::set_Coin(SaverData::Coin() - price);
@@ -222,7 +224,8 @@ void ShopItemHero::WatchToGet(int hero, int skin) {
   engine::Ref<ShopItemHero> self(this);
   Mediation::Instance()->ShowReward("HeroOnShop", [self, hero, skin] {
     SaverData::BuyHeroSkin(hero, skin);
-    Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::skin, Zeph::Format("{0}_{1}", "hero", skin));
+    Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::skin,
+                                  Zeph::Format("{0}_{1}", "hero", skin));
     Tracking::Instance()->ButtonPressed(ScreenID::shop_creen, ButtonID::get_it_btn);
     Notify(NotifyType::Unlocked);
     Zeph::EventDispatcher::Instance()->Dispatch(EventKey::ShopNoti{});
@@ -258,7 +261,8 @@ void ShopHeroContainer::UpdateShop() {
   for (int r = 0; r < parent->childCount(); ++r) {
     engine::Transform* row = parent->GetChild(r);
     row->gameObject().SetActive(r < rows);
-    for (ShopItemHero* card : row->gameObject().GetComponentsInChildren<ShopItemHero>(true)) card->gameObject().SetActive(true);
+    for (ShopItemHero* card : row->gameObject().GetComponentsInChildren<ShopItemHero>(true))
+      card->gameObject().SetActive(true);
   }
   items.clear();
   for (ShopItemHero* card : parent->gameObject().GetComponentsInChildren<ShopItemHero>()) items.emplace_back(card);

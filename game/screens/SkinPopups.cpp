@@ -183,7 +183,8 @@ void GachaSkinPopup::OnDisable() {
 }
 
 void GachaSkinPopup::Equip() {
-  Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::skin, Zeph::Format("{0}_{1}", "hero", idSkin));
+  Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::skin,
+                                Zeph::Format("{0}_{1}", "hero", idSkin));
   Tracking::Instance()->ButtonPressed(ScreenID::announce_screen, ButtonID::get_it_btn);
   SaverData::SetCurrentHeroSkin(idMain, idSkin);
   UIManagerSystem::Instance()->ShowNotify(NotifyType::Equiped);

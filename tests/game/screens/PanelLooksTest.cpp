@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                    return ui.Show<WorldMapPanel>(Show::DissmissCurrent);
                  }, 0.3f},
         // home, shop, gacha, gifts, offers, rate, settings
-        LookCase{"HomeTablet", false, [](UIManagerSystem& ui) { return ui.Show<HomePanel>(Show::DissmissCurrent); }, 0.5f,
-                 true},
+        LookCase{"HomeTablet", false,
+                 [](UIManagerSystem& ui) { return ui.Show<HomePanel>(Show::DissmissCurrent); }, 0.5f, true},
         LookCase{"Shop", false, [](UIManagerSystem& ui) { return ui.Show<ShopPanel>(Show::DissmissCurrent); }, 0.5f},
         LookCase{"ShopPets", false, [](UIManagerSystem& ui) -> Panel* {
                    auto* shop = ui.Show<ShopPanel>(Show::DissmissCurrent);
