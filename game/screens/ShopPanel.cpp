@@ -13,6 +13,8 @@ namespace {
 engine::ComponentType<ShopPanel> kShopPanel("ShopPanel", [](auto& f) {
   f.template Base<Panel>();
   f("btnBack", &ShopPanel::btnBack);
+  f("heroes", &ShopPanel::heroes);
+  f("heroSkins", &ShopPanel::heroSkins);
   f("skeletonG", &ShopPanel::skeletonG);
   f("corvin", &ShopPanel::corvin);
   f("headers", &ShopPanel::headers);

@@ -12,10 +12,13 @@
 #include "framework/Subscriptions.h"
 #include "framework/ui/Panel.h"
 #include "framework/ui/RippleButton.h"
+#include "game/screens/ShopBrowser.h"
 
 class ShopPanel : public Panel {
  public:
   engine::Ref<RippleButton> btnBack;
+  engine::Ref<ShopHeroes> heroes;         // the second browser, when a template has one
+  engine::Ref<ShopHeroSkins> heroSkins;
   engine::Ref<engine::SkeletonGraphic> skeletonG;
   engine::Ref<engine::Transform> corvin;
   std::vector<engine::Ref<RippleButton>> headers;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/AdNetwork.h"
+#include "engine/io/Resources.h"
 #include "game/screens/HomePanel.h"
+#include "game/screens/ShopBrowser.h"
 #include "game/screens/ShopItems.h"
 #include "game/screens/ShopPanel.h"
 #include "game/state/SaverData.h"
@@ -159,6 +161,43 @@ TEST_F(ShopTest, BackReturnsHomeAndLeavesNoStaleStackEntry) {
   EXPECT_EQ(Pressed("shop_creen", "back_btn"), 1);
   for (Panel* p : ui()->ActivingStack()) EXPECT_NE(p, shop);
   EXPECT_EQ(ui()->Top(), Loaded<HomePanel>());
+}
+
+TEST_F(ShopTest, TheSecondBrowserSellsTheChosenSkinAtItsPrice) {
+  SaverData::set_Coin(1000);
+  LoadHome();
+  engine::SceneObject* browser = engine::Resources::Instantiate("Prefabs/UI/ShopPanel/ShopHeroBrowser", &ui()->transform());
+  ASSERT_TRUE(browser);
+  auto* heroes = browser->GetComponentInChildren<ShopHeroes>();
+  auto* skins = browser->GetComponentInChildren<ShopHeroSkins>();
+  ASSERT_TRUE(heroes && skins);
+  skins->Initilized(nullptr, heroes);
+  heroes->Initialized(nullptr, skins);
+  heroes->SelectCurrent();
+  ASSERT_EQ(heroes->listItems.size(), 1u);
+  ASSERT_EQ(skins->listItems.size(), 7u);  // three made at first, the rest as the hero needs them
+  ASSERT_TRUE(skins->itemSelect);
+  EXPECT_EQ(skins->itemSelect->hardData->id, 1);  // the skin in use
+  EXPECT_TRUE(skins->itemSelect->goSelected->activeSelf());
+  EXPECT_FALSE(skins->btnBuy->gameObject().activeSelf());  // owned: nothing to buy
+
+  Tap(skins->listItems[1]->btnSelect.get());
+  EXPECT_EQ(skins->itemSelect->hardData->id, 2);
+  EXPECT_FALSE(skins->listItems[0]->goSelected->activeSelf());
+  ASSERT_TRUE(skins->btnBuy->gameObject().activeSelf());
+  EXPECT_EQ(skins->txtPrice->text, "600");
+  EXPECT_TRUE(skins->btnBuy->interactable);
+  Tap(skins->btnBuy.get());
+  EXPECT_TRUE(SaverData::SkinHeroOwned(0, 2));
+  EXPECT_EQ(SaverData::GetCurrentSkinHero(0), 2);
+  EXPECT_EQ(SaverData::Coin(), 400);
+  EXPECT_FALSE(skins->btnBuy->gameObject().activeSelf());
+
+  Tap(skins->listItems[2]->btnSelect.get());  // 1200 with 400 coins
+  EXPECT_FALSE(skins->btnBuy->interactable);
+  skins->ButtonBuy();
+  EXPECT_FALSE(SaverData::SkinHeroOwned(0, 3));
+  EXPECT_EQ(SaverData::Coin(), 400);
 }
 
 }  // namespace
