@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -101,6 +102,12 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
     EXPECT_GE(r.y, -1) << b->gameObject().name();
     EXPECT_LE(r.x + r.width, engine::Device::screenWidth() + 1) << b->gameObject().name();
     EXPECT_LE(r.y + r.height, engine::Device::screenHeight() + 1) << b->gameObject().name();
+  }
+  // Every picture shown is a sprite of ours, not the stand-in for a missing one.
+  for (engine::Image* i : panel->GetComponentsInChildren<engine::Image>()) {
+    if (i->activeSprite().empty()) continue;
+    auto sprite = engine::Sprite::Find(i->activeSprite());
+    EXPECT_TRUE(sprite && !sprite->placeholder) << i->gameObject().name() << ": " << i->activeSprite();
   }
   // Texts measured as the renderer lays them out, wrapped at their box's width; a
   // centred text is not covered by a button it does not belong to.
