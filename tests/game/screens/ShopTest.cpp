@@ -83,6 +83,18 @@ TEST_P(ShopBuyTest, CoinsBuyTheSkinAndPutItInUse) {
 INSTANTIATE_TEST_SUITE_P(Balances, ShopBuyTest, ::testing::Values(BuyCase{600, true}, BuyCase{599, false},
                                                                   BuyCase{5000, true}));
 
+TEST_F(ShopTest, APremiumSkinIsGrantedByOneTapAndPutInUse) {
+  SaverData::set_Coin(50);
+  ASSERT_TRUE(OpenShop());
+  EXPECT_EQ(HeroCard(6)->cost->text, "");
+  EXPECT_FALSE(HeroCard(6)->coin->activeSelf());
+  Tap(HeroCard(6)->buyButton.get());
+  EXPECT_TRUE(SaverData::SkinHeroOwned(0, 6));
+  EXPECT_EQ(SaverData::GetCurrentSkinHero(0), 6);
+  EXPECT_EQ(HeroCard(6)->equip->text, "CHOSEN");
+  EXPECT_EQ(SaverData::Coin(), 50);
+}
+
 TEST_F(ShopTest, AFailedGrantTakesNoCoins) {
   SaverData::set_Coin(1000);
   ASSERT_TRUE(OpenShop());
@@ -158,6 +170,7 @@ TEST_F(ShopTest, BackReturnsHomeAndLeavesNoStaleStackEntry) {
   EXPECT_FALSE(Open<ShopPanel>());
   EXPECT_EQ(off.size(), 1u);
   ASSERT_FALSE(coins.empty());
+  EXPECT_EQ(coins.last().Value, 0);  // every coin display refreshes
   EXPECT_EQ(Pressed("shop_creen", "back_btn"), 1);
   for (Panel* p : ui()->ActivingStack()) EXPECT_NE(p, shop);
   EXPECT_EQ(ui()->Top(), Loaded<HomePanel>());
