@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "framework/ui/UIHooks.h"
 #include "game/level/HeroCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/level/screens/LevelPanelFlow.h"
@@ -12,6 +14,7 @@
 #include "game/screens/MetaPanels.h"
 #include "game/screens/story/StoryManager.h"
 #include "game/screens/worldmap/WorldMap.h"
+#include "game/screens/UNoti.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
 #include "game/state/StateHooks.h"
@@ -106,6 +109,14 @@ void GameScreens::BuildHome() {
     if (engine::Transform* t = ui->transform().Find(standIn)) t->gameObject().SetActive(false);
   for (engine::SceneObject* cam : engine::FindObjectsWithTag("MainCamera"))
     if (cam->name() == kPlainCameraName && !cam->GetComponent<HeroCamera>()) cam->SetActive(false);
+  // Tablets fit the screens by height. Settled before the first screen is built, so the
+  // screens are laid out in the canvas they are shown in.
+  if (auto* scaler = ui->GetComponent<engine::CanvasScaler>()) {
+    scaler->matchWidthOrHeight = Zeph::UIHooks::IsTablet() ? 1.0f : 0.0f;
+    if (auto* canvas = ui->GetComponent<engine::Canvas>()) canvas->UpdatePlacement();
+  }
+  // The badges' seen versions of earlier runs, before any badge is built.
+  UNodeData::Game();
   ui->Show<HomePanel>(Show::DissmissCurrent);
   // Kept for the run: at its start it plays the opening on a first run, else the home stays.
   StoryManager::Instance();

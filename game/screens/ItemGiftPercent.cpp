@@ -16,7 +16,6 @@ engine::ComponentType<ItemGiftPercent> kItemGiftPercent("ItemGiftPercent", [](au
   f("percentGift", &ItemGiftPercent::percentGift);
   f("slider", &ItemGiftPercent::slider);
 });
-Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
 }  // namespace
 
 std::string ItemGiftPercent::PercentText(float value) {
@@ -26,12 +25,11 @@ std::string ItemGiftPercent::PercentText(float value) {
 void ItemGiftPercent::OnEnable() {
   if (engine::Image* i = imgReward.get()) i->gameObject().SetActive(false);
   UpdateReward();
-  Events().AddListener<EventKey::PercentGiftChange>(this, &ItemGiftPercent::SaveData);
+  subs_.Add<EventKey::PercentGiftChange>(this, &ItemGiftPercent::SaveData);
 }
 
 void ItemGiftPercent::OnDisable() {
-  if (Zeph::EventDispatcher::Initialized())
-    Events().RemoveListener<EventKey::PercentGiftChange>(this, &ItemGiftPercent::SaveData);
+  subs_.Clear();
 }
 
 void ItemGiftPercent::SaveData(const EventKey::PercentGiftChange& changed) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "framework/EventKey.h"
+#include "framework/Subscriptions.h"
 #include "game/level/screens/MetaScreens.h"
 
 class ItemGiftPercent : public engine::Component, public IGiftMeter {
@@ -35,6 +36,7 @@ class ItemGiftPercent : public engine::Component, public IGiftMeter {
   void OnDisable() override;
 
  private:
+  Zeph::Subscriptions subs_;
   void Show(float value);
   void GrantGift();
   engine::Tween fill_;

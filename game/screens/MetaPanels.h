@@ -1,7 +1,7 @@
 // Screens of the meta-game that the panel manager opens for level play and for the
-// story check: the exhibit offer, the player's house and the rating popup. Each does
-// what the level flow relies on; the house contents themselves come later. The story
-// panel and the world map live in story/ and worldmap/.
+// story check: the exhibit offer and the player's house. Each does what the level flow
+// relies on; the house contents themselves come later. The story panel and the world
+// map live in story/ and worldmap/, the rating popup in RateMe.
 #pragma once
 
 #include <any>
@@ -50,27 +50,3 @@ class MyHousePanel : public Panel, public IHouseScreen {
   void OnDestroy() override;
 };
 
-class RateMe : public Popup {
- public:
-  static constexpr float CloseDelay = 0.5f;
-  static constexpr float OpenStoreDelay = 0.1f;
-  static constexpr const char* StoreUrl = "market://details?id=";
-
-  std::vector<engine::Ref<RippleButton>> stars;  // left to right
-  engine::Ref<RippleButton> buttonClose;
-  std::string starOn = "icon_star";
-  std::string starOff = "icon_star_empty";
-  int rating = 0;
-
-  // A tap on star `count` (1 to 5).
-  void Rate(int count);
-
-  void Show(const std::any& data, bool isDuplicated) override;
-  void OnDestroy() override;
-
- private:
-  void HideNoData() { Hide({}); }
-  void Bind();
-  bool bound_ = false;
-  bool storeOpened_ = false;
-};

@@ -5,6 +5,7 @@
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/services/Device.h"
 #include "framework/Format.h"
 #include "game/state/Mediation.h"
 #include "game/state/ResourcesData.h"
@@ -25,6 +26,7 @@ engine::ComponentType<GachaSkinPopup> kGachaSkinPopup("GachaSkinPopup", [](auto&
   f("graphic", &GachaSkinPopup::graphic);
   f("buttonEquip", &GachaSkinPopup::buttonEquip);
   f("buttonLater", &GachaSkinPopup::buttonLater);
+  f("decorLight", &GachaSkinPopup::decorLight);
 });
 
 void PlayAttention(RippleButton* button, bool play) {
@@ -96,6 +98,7 @@ void AnnouncePopup::OnDisable() {
 void AnnouncePopup::InitData(const std::optional<SkinOffer>& tuple, std::function<void()> action) {
   actionWhenFinish = std::move(action);
   ++offer_;
+  taken_ = false;
   if (!tuple) return;
   std::tie(idMain, idSkin, isHero) = *tuple;
   ShowSkinPreview(graphic.get(), idMain, idSkin, isHero);
@@ -120,13 +123,23 @@ void AnnouncePopup::WatchToGet() {
     UIManagerSystem::Instance()->ShowNotify(NotifyType::Unlocked);
     if (hero) SaverData::SetCurrentHeroSkin(id, skin);
     else SaverData::SetCurrentPetSkin(id, skin);
-    if (p && p->offer_ == offer && p->gameObject().activeSelf()) p->Hide({});
+    if (p && p->offer_ == offer && p->gameObject().activeSelf()) {
+      p->taken_ = true;
+      p->Hide({});
+    }
   });
+}
+
+void AnnouncePopup::CheckVideoToActive() {
+  bool ready = Mediation::Instance()->HasRewardVideo() || engine::Device::networkReachable();
+  PlayAttention(buttonGetIt.get(), ready);
 }
 
 void AnnouncePopup::Hide(const std::any& data) {
   if (actionWhenFinish) actionWhenFinish();
-  Tracking::Instance()->ButtonPressed(ScreenID::announce_screen, ButtonID::lose_it_btn);
+  // A decline only: a take reported its own press.
+  if (!taken_) Tracking::Instance()->ButtonPressed(ScreenID::announce_screen, ButtonID::lose_it_btn);
+  taken_ = false;
   Popup::Hide(data);
 }
 
@@ -152,12 +165,37 @@ void GachaSkinPopup::InitData(const std::optional<SkinOffer>& tuple, std::functi
   ShowSkinPreview(graphic.get(), idMain, idSkin, true);
 }
 
+void GachaSkinPopup::OnEnable() {
+  rotateTween.Kill();
+  if (engine::SceneObject* light = decorLight.get()) {
+    light->transform().set_localEulerAngles({0, 0, 0});
+    rotateTween = engine::Tween::LocalRotate(&light->transform(), {0, 0, -180}, AnnouncePopup::LightSpeed,
+                                             engine::RotateMode::FastBeyond360)
+                      .SetSpeedBased()
+                      .SetEase(engine::Ease::Linear)
+                      .SetLoops(AnnouncePopup::LightLoops, engine::LoopType::Restart);
+  }
+}
+
+void GachaSkinPopup::OnDisable() {
+  rotateTween.Kill();
+  rotateTween.reset();
+}
+
 void GachaSkinPopup::Equip() {
+  Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::skin,
+                                Zeph::Format("{0}_{1}", "hero", idSkin));
+  Tracking::Instance()->ButtonPressed(ScreenID::announce_screen, ButtonID::get_it_btn);
   SaverData::SetCurrentHeroSkin(idMain, idSkin);
+  UIManagerSystem::Instance()->ShowNotify(NotifyType::Equiped);
+  equipped_ = true;
   Hide({});
 }
 
 void GachaSkinPopup::Hide(const std::any& data) {
   if (actionWhenFinish) actionWhenFinish();
+  // "Later" only: an equip reported its own press.
+  if (!equipped_) Tracking::Instance()->ButtonPressed(ScreenID::announce_screen, ButtonID::lose_it_btn);
+  equipped_ = false;
   Popup::Hide(data);
 }

@@ -38,6 +38,8 @@ class AnnouncePopup : public Popup {
 
   void InitData(const std::optional<SkinOffer>& tuple, std::function<void()> action);
   void WatchToGet();
+  // The get button's attention clip plays while a video or the network is there.
+  void CheckVideoToActive();
   void Hide(const std::any& data) override;
 
   void Start() override;
@@ -49,6 +51,7 @@ class AnnouncePopup : public Popup {
   void HideNoData() { Hide({}); }
   int offer_ = 0;  // counts offers, so a late video reward grants the skin it was for once
   int granted_ = 0;
+  bool taken_ = false;
 };
 
 class GachaSkinPopup : public Popup {
@@ -56,6 +59,8 @@ class GachaSkinPopup : public Popup {
   engine::Ref<engine::SkeletonGraphic> graphic;
   engine::Ref<RippleButton> buttonEquip;
   engine::Ref<RippleButton> buttonLater;
+  engine::Ref<engine::SceneObject> decorLight;
+  engine::Tween rotateTween;
   std::function<void()> actionWhenFinish;
   int idMain = 0;
   int idSkin = 0;
@@ -66,8 +71,11 @@ class GachaSkinPopup : public Popup {
   void Hide(const std::any& data) override;
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void HideNoData() { Hide({}); }
+  bool equipped_ = false;
 };

@@ -59,7 +59,7 @@ class UNode {
   // The node asset at a resource path, loaded once and shared; none (logged) when the
   // asset is missing, broken or of an unknown kind.
   static std::shared_ptr<UNode> Load(const std::string& path);
-  // Drops the loaded nodes (tests).
+  // Drops the loaded nodes and the game's trees (tests).
   static void UnloadAll();
 
  protected:
@@ -78,6 +78,73 @@ class UNode {
 class GachaNotiData : public UNode {
  protected:
   void OnBuild(std::string& out) override;
+};
+
+// "1" while hero 0's skin `idSkin` is not owned and can be had now: a gift skin by a
+// ready rewarded video, any other by coins. Lights at coins equal to the cost, as the
+// shop sells at that balance.
+class ShopSkinNotiData : public UNode {
+ public:
+  int cost = 0;
+  bool isGift = false;
+  int idSkin = 0;
+  bool canBuy = false;  // the last result while not owned
+
+ protected:
+  void OnBuild(std::string& out) override;
+};
+
+// Nodes grouped for saving their seen versions under one id.
+class UTree {
+ public:
+  // {"i": tree id, "d": the seen versions of the nodes in order}
+  struct SaveData {
+    std::string i;
+    std::vector<std::string> d;
+    const std::string& Id() const { return i; }
+    const std::vector<std::string>& Data() const { return d; }
+    bool IsEmpty() const { return d.empty(); }
+  };
+
+  std::string id;
+  std::vector<std::shared_ptr<UNode>> nodes;  // in saved order
+
+  const std::string& Id() const { return id; }
+  SaveData GetTreeSaveData() const;
+  // Node k takes version k; nodes without a version (or all, for an empty entry) reset.
+  void SetTreeSaveData(const SaveData& saveData);
+  void Reset();
+};
+
+// Every tree whose seen versions the game keeps, and their save text
+// {"d":[{"i":…,"d":[…]}]}.
+class UNodeData {
+ public:
+  struct SaveData {
+    std::vector<UTree::SaveData> d;
+    bool IsEmpty() const { return d.empty(); }
+    // The first entry with this id, else an empty one.
+    UTree::SaveData GetData(const std::string& id) const;
+  };
+
+  // Where the game keeps the text in the preference store.
+  static constexpr const char* PrefsKey = "RD";
+  static constexpr const char* AssetPath = "Noti/NodeData";
+
+  std::vector<UTree> trees;
+
+  std::string SaveToJson() const;
+  // Empty, unreadable or entry-less text resets every tree.
+  void LoadFromJson(const std::string& json);
+  void Reset();
+
+  // The game's trees (loaded once from AssetPath, their seen versions read from the store);
+  // null (logged) when the asset is missing. From then on every acknowledgement writes the
+  // text back to the store.
+  static UNodeData* Game();
+  // Writes the game's trees to the store.
+  static void Store();
+  static void UnloadGame();
 };
 
 // Node fields name their asset path.
@@ -148,6 +215,19 @@ class UGenericListener : public UNotiListener {
     // A badge going away while the game shuts down must not bring the dispatcher back.
     if (Zeph::EventDispatcher::Initialized())
       Zeph::EventDispatcher::Instance()->RemoveListener<T>(&badge, &UNoti::CheckToShow);
+  }
+};
+
+// Rebuilds its badge on integer-keyed events (nothing sends those today).
+class UIntListener : public UNotiListener {
+ public:
+  std::vector<int> eventChanels;
+  void Register(UNoti& badge) override {
+    for (int key : eventChanels) Zeph::EventDispatcher::Instance()->AddListener(key, &badge, &UNoti::CheckToShow);
+  }
+  void Unregister(UNoti& badge) override {
+    if (!Zeph::EventDispatcher::Initialized()) return;
+    for (int key : eventChanels) Zeph::EventDispatcher::Instance()->RemoveListener(key, &badge, &UNoti::CheckToShow);
   }
 };
 

@@ -34,16 +34,17 @@ class BadgeTest : public screenstest::ScreensTest {};
 TEST_F(BadgeTest, AcknowledgingPutsTheDotOutUntilSomethingImproves) {
   auto home = UNode::Load("Noti/Home");
   ASSERT_TRUE(home);
-  ASSERT_EQ(home->GetChilds().size(), 1u);
+  ASSERT_EQ(home->GetChilds().size(), 3u);  // gacha, shop, house
   EXPECT_EQ(home->GetChilds()[0]->GetParent(), home.get());
   EXPECT_EQ(UNode::Load("Noti/Home"), home);  // shared
 
+  SaverData::set_Coin(0);
   SaverData::set_TimeGacha(0);
   home->Build();
-  EXPECT_EQ(home->BuildVersion(), "1");
+  EXPECT_EQ(home->BuildVersion(), "10000");  // the free spin, then four shop skins out of reach
   EXPECT_TRUE(home->NewVersionAvailable());
   home->Update();
-  EXPECT_EQ(home->Version(), "1");
+  EXPECT_EQ(home->Version(), "10000");
   EXPECT_FALSE(home->NewVersionAvailable());
   home->Build();
   EXPECT_FALSE(home->NewVersionAvailable());  // still "1": nothing new

@@ -1,15 +1,22 @@
 // Every screen of the level and the meta-game as the player sees it, drawn headless over
-// the home scene: its template builds without a missing part or sprite, and every
-// button is a touch target of at least 120 pixels each way at 1080 wide. With
-// PINWORKS_SHOT_DIR set, each picture is written there as <case>.png.
+// the home scene, on a phone and on a tablet: its template builds without a missing part
+// or sprite, every button is a touch target of at least 120 pixels each way at 1080 wide
+// and lies on the screen, and every text fits its box. With PINWORKS_SHOT_DIR set, each
+// picture is written there as <case>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <functional>
 #include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/Device.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/RippleButton.h"
 #include "game/level/LevelManager.h"
@@ -18,9 +25,14 @@
 #include "game/level/screens/NormalLifeShower.h"
 #include "game/level/screens/ProcessLevelsPopup.h"
 #include "game/level/screens/ResultPanel.h"
+#include "game/screens/GachaPanel.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/MetaPanels.h"
+#include "game/screens/OfferPacks.h"
+#include "game/screens/RateMe.h"
+#include "game/screens/SettingPopup.h"
+#include "game/screens/ShopPanel.h"
 #include "game/screens/SkinPopups.h"
 #include "game/screens/story/StoryManager.h"
 #include "game/screens/worldmap/WorldMap.h"
@@ -35,6 +47,7 @@ struct LookCase {
   bool level;  // a level is being played behind the screen
   std::function<Panel*(UIManagerSystem&)> show;
   float settle;  // seconds the entrance is given
+  bool tablet = false;
 };
 
 class PanelLooksTest : public screenstest::ScreensTest, public ::testing::WithParamInterface<LookCase> {
@@ -63,6 +76,7 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
   SaverData::set_Heart(3);
   SaverData::set_Coin(1250);
   SaverData::set_LevelUnlocked(6);
+  if (c.tablet) engine::Device::ApplyProfile(engine::DeviceProfile::Tablet());
   Scenes::Register(rt());
   rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
   rt().RunFrames(2);
@@ -75,11 +89,56 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
   ASSERT_TRUE(panel);
   rt().RunSeconds(c.settle);
   ASSERT_TRUE(panel->gameObject().activeInHierarchy());
+  engine::RenderSystem::Get().RenderNow();  // lays the canvas out for this screen
 
   for (RippleButton* b : panel->GetComponentsInChildren<RippleButton>()) {
     engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
     EXPECT_GE(r.width, 120) << b->gameObject().name();
     EXPECT_GE(r.height, 120) << b->gameObject().name();
+    // On the screen, unless a scrolled list holds it.
+    bool listed = false;
+    for (engine::Transform* t = b->transform().parent(); t && !listed; t = t->parent())
+      listed = t->gameObject().GetComponent<engine::Mask>() != nullptr;
+    if (listed) continue;
+    EXPECT_GE(r.x, -1) << b->gameObject().name();
+    EXPECT_GE(r.y, -1) << b->gameObject().name();
+    EXPECT_LE(r.x + r.width, engine::Device::screenWidth() + 1) << b->gameObject().name();
+    EXPECT_LE(r.y + r.height, engine::Device::screenHeight() + 1) << b->gameObject().name();
+  }
+  // Every picture shown is a sprite of ours, not the stand-in for a missing one.
+  for (engine::Image* i : panel->GetComponentsInChildren<engine::Image>()) {
+    if (i->activeSprite().empty()) continue;
+    auto sprite = engine::Sprite::Find(i->activeSprite());
+    EXPECT_TRUE(sprite && !sprite->placeholder) << i->gameObject().name() << ": " << i->activeSprite();
+  }
+  // Texts measured as the renderer lays them out, wrapped at their box's width; a
+  // centred text is not covered by a button it does not belong to.
+  std::vector<RippleButton*> buttons = panel->GetComponentsInChildren<RippleButton>();
+  for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>()) {
+    if (t->text.empty()) continue;
+    engine::Rect box = engine::RectOf(t->gameObject()).rect();
+    engine::Vec2 size = engine::UIMeasure::TextSize(*t, box.width);
+    EXPECT_LE(size.x, box.width + 1) << t->gameObject().name() << ": '" << t->text << "'";
+    EXPECT_LE(size.y, box.height + 1) << t->gameObject().name() << ": '" << t->text << "'";
+    if (t->alignment != engine::Text::Anchor::MiddleCenter) continue;
+    engine::Rect screen = engine::RectOf(t->gameObject()).ScreenRect();
+    float scale = box.width > 0 ? screen.width / box.width : 1;
+    float cx = screen.x + screen.width / 2, cy = screen.y + screen.height / 2;
+    engine::Rect drawn{cx - size.x * scale / 2, cy - size.y * scale / 2, size.x * scale, size.y * scale};
+    bool hidden = false;  // scrolled out of its list
+    for (engine::Transform* p = t->transform().parent(); p && !hidden; p = p->parent())
+      if (p->gameObject().GetComponent<engine::Mask>())
+        hidden = !engine::RectOf(p->gameObject()).ContainsScreenPoint({cx, cy});
+    if (hidden) continue;
+    for (RippleButton* b : buttons) {
+      bool own = false;
+      for (engine::Transform* p = &t->transform(); p && !own; p = p->parent()) own = p == &b->transform();
+      if (own) continue;
+      engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
+      float w = std::min(r.x + r.width, drawn.x + drawn.width) - std::max(r.x, drawn.x);
+      float h = std::min(r.y + r.height, drawn.y + drawn.height) - std::max(r.y, drawn.y);
+      EXPECT_FALSE(w > 4 && h > 4) << "'" << t->text << "' under " << b->gameObject().name();
+    }
   }
   engine::RenderSystem::Get().RenderNow();
   if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
@@ -150,7 +209,46 @@ INSTANTIATE_TEST_SUITE_P(
                  }, 0.3f},
         LookCase{"WorldMap", false, [](UIManagerSystem& ui) -> Panel* {
                    return ui.Show<WorldMapPanel>(Show::DissmissCurrent);
-                 }, 0.3f}),
+                 }, 0.3f},
+        // home, shop, gacha, gifts, offers, rate, settings
+        LookCase{"HomeTablet", false,
+                 [](UIManagerSystem& ui) { return ui.Show<HomePanel>(Show::DissmissCurrent); }, 0.5f, true},
+        LookCase{"Shop", false, [](UIManagerSystem& ui) { return ui.Show<ShopPanel>(Show::DissmissCurrent); }, 0.5f},
+        LookCase{"ShopPets", false, [](UIManagerSystem& ui) -> Panel* {
+                   auto* shop = ui.Show<ShopPanel>(Show::DissmissCurrent);
+                   shop->SelectPage(1);
+                   return shop;
+                 }, 0.5f},
+        LookCase{"ShopTablet", false, [](UIManagerSystem& ui) { return ui.Show<ShopPanel>(Show::DissmissCurrent); },
+                 0.5f, true},
+        LookCase{"Gacha", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<GachaPanel>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"GachaTablet", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<GachaPanel>(Show::KeepCurrent);
+                 }, 0.5f, true},
+        LookCase{"Settings", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<SettingPopup>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"AncientPack", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<AncientPack>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"AngelPack", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<AngelPack>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"HolidayPack", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.Show<HolidayPack>(Show::KeepCurrent);
+                 }, 0.5f},
+        LookCase{"RateTablet", false, [](UIManagerSystem& ui) -> Panel* {
+                   ui.Show<HomePanel>(Show::DissmissCurrent);
+                   return ui.ShowByName("RateMe", {}, Show::KeepCurrent);
+                 }, 0.5f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

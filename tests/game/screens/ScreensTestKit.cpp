@@ -1,8 +1,13 @@
 #include "tests/game/screens/ScreensTestKit.h"
 
+#include <algorithm>
+
+#include "engine/services/Attribution.h"
+#include "engine/ui/EventSystem.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/UNoti.h"
 #include "game/state/SaverData.h"
+#include "game/state/Mediation.h"
 #include "game/state/Scenes.h"
 
 namespace screenstest {
@@ -21,6 +26,62 @@ void ScreensTest::TearDown() {
   Scenes::RemoveContent(SceneDefined::Index::Home, GameScreens::HomeContentKey);
   UiFixture::TearDown();
   UNode::UnloadAll();
+}
+
+void ScreensTest::Tap(engine::Component* element) {
+  ASSERT_TRUE(element);
+  Tap(&element->gameObject());
+}
+
+void ScreensTest::Tap(engine::SceneObject* element) {
+  engine::UISystem::Get().UpdateLayout();
+  UiFixture::Tap(element);
+}
+
+void ScreensTest::LoadHome() {
+  Scenes::Register(rt());
+  rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
+  rt().RunFrames(2);
+}
+
+void ScreensTest::LoadVideo() {
+  Mediation* ads = Mediation::Instance();
+  ASSERT_TRUE(rt().RunUntil([&] { return ads->HasRewardVideo(); }, 600));
+}
+
+std::string ScreensTest::Toast() {
+  NotifyPopup* toast = Loaded<NotifyPopup>();
+  if (!toast || !toast->gameObject().activeInHierarchy() || !toast->notifyText) return "";
+  return toast->notifyText->text;
+}
+
+int ScreensTest::Events(const std::string& name, const std::string& key, const std::string& value) {
+  int n = 0;
+  for (const auto& e : engine::AttributionClient::Get().events()) {
+    if (e.name != name) continue;
+    if (key.empty()) {
+      ++n;
+      continue;
+    }
+    if (!e.values) continue;
+    auto hit = std::find_if(e.values->begin(), e.values->end(),
+                            [&](const auto& kv) { return kv.first == key && (value.empty() || kv.second == value); });
+    if (hit != e.values->end()) ++n;
+  }
+  return n;
+}
+
+int ScreensTest::Pressed(const std::string& screen, const std::string& button) {
+  int n = 0;
+  for (const auto& e : engine::AttributionClient::Get().events()) {
+    if (e.name != "btn_pressed" || !e.values) continue;
+    bool s = std::find(e.values->begin(), e.values->end(), std::make_pair(std::string("screen_id"), screen)) !=
+             e.values->end();
+    bool b = std::find(e.values->begin(), e.values->end(), std::make_pair(std::string("btn_id"), button)) !=
+             e.values->end();
+    if (s && b) ++n;
+  }
+  return n;
 }
 
 }  // namespace screenstest

@@ -2,6 +2,9 @@
 // wired in as the game wires them, and the meta-game's badge nodes unloaded between tests.
 #pragma once
 
+#include <string>
+
+#include "game/state/NotifyPopup.h"
 #include "tests/game/level/screens/ScreenTestKit.h"
 
 namespace screenstest {
@@ -18,6 +21,26 @@ class ScreensTest : public screentest::UiFixture {
       if (auto* panel = dynamic_cast<P*>(p)) return panel;
     return nullptr;
   }
+  template <class P>
+  bool Open() {
+    P* p = Loaded<P>();
+    return p && p->gameObject().activeInHierarchy();
+  }
+
+  // A tap where the element is drawn: the canvas is laid out first, as a drawn frame
+  // lays it out (lists built this frame have not been placed yet).
+  void Tap(engine::Component* element);
+  void Tap(engine::SceneObject* element);
+
+  // The home scene as the game starts it: the home screen shows.
+  void LoadHome();
+  // Waits for a rewarded video to be loaded.
+  void LoadVideo();
+  // The text of the toast showing now, or "".
+  std::string Toast();
+  // Analytics events `name` carrying the parameter `key` = `value` ("" matches any).
+  static int Events(const std::string& name, const std::string& key = "", const std::string& value = "");
+  static int Pressed(const std::string& screen, const std::string& button);
 };
 
 }  // namespace screenstest
