@@ -42,11 +42,19 @@ int main(int argc, char** argv) {
     return v && *v;
   };
   bool hasDisplay = set("DISPLAY") || set("WAYLAND_DISPLAY");
-  if (!opt.headless && !hasDisplay) {
+  bool noDisplay = !opt.headless && !hasDisplay;
+  if (noDisplay) {
     engine::Log::Info("No display found; running headless");
     opt.headless = true;
   }
   std::string dataDir = opt.dataDir.empty() ? engine::DefaultDataDir() : opt.dataDir;
+  // A folder asked for by name must be usable; the default one falls back to memory.
+  if (!opt.dataDir.empty()) {
+    if (std::string why = app::CheckDataDir(dataDir); !why.empty()) {
+      std::fprintf(stderr, "pinworks: %s\n", why.c_str());
+      return 2;
+    }
+  }
 
   engine::Window window;
   if (!opt.headless) {
@@ -56,6 +64,13 @@ int main(int argc, char** argv) {
       engine::Log::Info("No window could be opened; running headless");
       opt.headless = true;
     }
+  }
+
+  // A run without a window and without an end would otherwise say nothing at all.
+  if (opt.headless && opt.frames < 0) {
+    std::printf("pinworks: %s, so the game runs headless until you press Ctrl-C (records and log in %s)\n",
+                noDisplay ? "no display found" : "no window", dataDir.c_str());
+    std::fflush(stdout);
   }
 
   engine::RuntimeOptions ro;

@@ -5,6 +5,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "framework/Logs.h"
+#include "game/level/JsonNode.h"
 #include "game/level/LevelManager.h"
 #include "game/state/SaverData.h"
 
@@ -50,6 +51,21 @@ void BM_LevelFrame(benchmark::State& state) {
   engine::Runtime::Shutdown();
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// Reading a level text whose one object has this many keys, each looked up once.
+void BM_ReadManyKeys(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string text = "{";
+  for (int i = 0; i < n; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"" + std::to_string(i) + "\"";
+  text += "}";
+  for (auto _ : state) {
+    JsonNode doc = JsonNode::Parse(text);
+    int sum = 0;
+    for (const auto& [k, v] : doc.members()) sum += doc[k].AsInt() & 1;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ReadManyKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -85,6 +86,10 @@ std::shared_ptr<const json> Resources::LoadJson(const std::string& path) {
   if (!text) {
     if (!c.missing[path]) Log::Warning("Resource not found: " + path);
     c.missing[path] = true;
+    return nullptr;
+  }
+  if (JsonTooDeep(*text)) {
+    Log::Error("Resource '" + path + "' is not valid JSON: " + JsonTooDeepMessage());
     return nullptr;
   }
   try {

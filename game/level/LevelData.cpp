@@ -116,6 +116,12 @@ void LevelData::ReadLevelKeys() {
   isMagicMove = j["isMagicMove"].AsBool();
   if (j.HasKey("goWithGirlFriend")) goWithGirlFriend = j["goWithGirlFriend"].AsBool();
   int hintNumber = j["hintNumber"].AsInt();
+  // A step needs an object's hint record, and no object holds more than kMaxHintSteps.
+  if (hintNumber > kMaxHintSteps) {
+    Logs::LogError(gameObject().name() + ": \"hintNumber\" " + std::to_string(hintNumber) + " is more than " +
+                   std::to_string(kMaxHintSteps) + " hint steps; keeping " + std::to_string(kMaxHintSteps));
+    hintNumber = kMaxHintSteps;
+  }
   if (hintNumber > 0) hint_Data.assign(static_cast<size_t>(hintNumber), Hint{});
   introBeginPos = {j["PosStartX"].AsFloat(), j["PosStartY"].AsFloat(), 1};
   outroEndPos = {j["PosEndX"].AsFloat(), j["PosEndY"].AsFloat(), 1};

@@ -31,6 +31,20 @@ void LevelManager::OnAwake() {
 }
 
 void LevelManager::Start() {
+  // The backdrops as the home scene starts with them, before any level dresses or hides them.
+  homeLook_.clear();
+  std::vector<engine::SceneObject*> roots;
+  if (TowerBackground* b = bg.get()) roots.push_back(&b->gameObject());
+  if (InGameBackGround* c = topBackGround.get()) roots.push_back(&c->gameObject());
+  for (engine::SceneObject* root : roots) {
+    std::vector<engine::Transform*> open{&root->transform()};
+    while (!open.empty()) {
+      engine::Transform* t = open.back();
+      open.pop_back();
+      homeLook_.emplace_back(engine::Ref<engine::SceneObject>(&t->gameObject()), t->gameObject().activeSelf());
+      for (engine::Transform* child : t->children()) open.push_back(child);
+    }
+  }
   int debugLevel = engine::Prefs::GetInt(kDebugLevelKey, 0);
   if (debugLevel != 0) SpawnLevel(debugLevel);
 }
@@ -110,6 +124,11 @@ void LevelManager::PreviousLevel() {
   SpawnLevel(currentLevel - 1);
   currentActived = 0;
   currentTarget = 0;
+}
+
+void LevelManager::ShowHomeBackdrop() {
+  for (auto& [object, active] : homeLook_)
+    if (engine::SceneObject* o = object.get()) o->SetActive(active);
 }
 
 void LevelManager::Clear() {
