@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
+
 #include "app/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -62,6 +64,14 @@ int main(int argc, char** argv) {
     wo.screenshotDir = dataDir;
     if (!window.Open(wo)) {
       engine::Log::Info("No window could be opened; running headless");
+      opt.headless = true;
+    } else if (const char* driver = SDL_GetCurrentVideoDriver();
+               driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+      // SDL falls back to a driver that draws nowhere when the display cannot be reached;
+      // such a run is headless, with the null audio back end instead of a sound device.
+      engine::Log::Info(std::string("The display cannot be reached (SDL video driver '") + driver +
+                        "'); running headless");
+      window.Close();
       opt.headless = true;
     }
   }
