@@ -1,5 +1,6 @@
 #include "game/level/LevelData.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Template.h"
@@ -140,8 +141,8 @@ void LevelData::CreateObjects() {
     std::string path = kObjectPrefix + objectName;
     LevelHooks::Template tmpl = objectName.empty() ? nullptr : LevelHooks::CallGetTemplateObject(path);
     if (!tmpl) {
-      Logs::LogError(gameObject().name() + ": record " + std::to_string(i) + " names no template (\"" + path +
-                     "\"); skipped");
+      Logs::LogError(gameObject().name() + ": record " + std::to_string(i) + " names no template (\"" +
+                     engine::ClipForLog(path) + "\"); skipped");
       continue;
     }
     engine::SceneObject* obj = engine::Instantiate(*tmpl, nullptr, path);

@@ -126,6 +126,12 @@ TEST_F(LevelDataTest, DeepOrHugeLevelTextsAreRefusedOrCapped) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(l->hint_Data.size(), static_cast<size_t>(LevelData::kMaxHintSteps));
   EXPECT_TRUE(log.Contains("\"hintNumber\" 2147483647 is more than"));
+
+  // A record naming a template with a huge name is skipped with a short line.
+  Build("Lv_LongName", LevelDoc(kWalk, {Record(std::string(100000, 'x'), 0, 0), Record("TestPlain", 1, 2)}));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(log.Contains("names no template"));
+  for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 400u);
 }
 
 TEST_F(LevelDataTest, WalkingEntranceMovesTheHeroToTheStartAndLiftsTheMaskOnArrival) {
