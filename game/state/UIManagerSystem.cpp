@@ -7,6 +7,7 @@
 #include "engine/io/Prefs.h"
 #include "game/state/BonusLifePopup.h"
 #include "game/state/NotificationText.h"
+#include "game/state/Transition.h"
 
 namespace {
 engine::ComponentType<UIManagerSystem> kUIManagerSystem("UIManagerSystem");
@@ -43,7 +44,9 @@ void UIManagerSystem::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape) && !isLock) Back();
   // Once per streak of failed saves, the player hears that progress is not being kept.
   int failed = engine::Prefs::failedSaves();
-  if (failed > 0 && !saveFailureTold) {
+  // Not behind a scene fade, where the second it stays would not be seen.
+  bool covered = Transition::Initialized() && Transition::Instance()->transitionRunning;
+  if (failed > 0 && !saveFailureTold && !covered) {
     saveFailureTold = true;
     if (NotificationText* n = NotificationText::Ensure())
       n->Show(SaveFailedMessage, NotificationText::NoticeType::Error);

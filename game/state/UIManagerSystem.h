@@ -31,7 +31,7 @@ class UIManagerSystem : public UIPanels<UIManagerSystem> {
 
   // Takes no part in the base's creation step: no keep-alive, no duplicate check.
   void Awake() override;
-  static constexpr const char* SaveFailedMessage = "PROGRESS CANNOT BE SAVED RIGHT NOW!";
+  static constexpr const char* SaveFailedMessage = "PROGRESS CANNOT BE SAVED!";
   // Escape (the device's back key) is the stack's back operation, unless input is locked;
   // a failing save is told once per streak (the store keeps retrying).
   void Update() override;
