@@ -101,7 +101,10 @@ std::optional<ojson> ReadEntries(const std::string& t, std::vector<std::string>&
       } else if (c == '{' || c == '[') {
         ++depth;
       } else if (c == '}' || c == ']') {
-        if (depth == 0) break;
+        if (depth == 0) {
+          if (c == ']') return std::nullopt;  // a bracket that closes nothing
+          break;
+        }
         --depth;
       } else if (c == ',' && depth == 0) {
         break;

@@ -131,15 +131,20 @@ TEST_F(PrefsTest, OneBadEntryIsDroppedAndTheRestKept) {
   }
 }
 
-TEST_F(PrefsTest, ADeepFileIsSetAsideWhole) {
-  fs::create_directories(dir);
-  {
-    std::ofstream out(dir / "prefs.json");
-    out << std::string(300000, '[') << std::string(300000, ']');
+// A file that is not a store of entries at all is set aside whole, as before.
+TEST_F(PrefsTest, AFileThatIsNoStoreIsSetAsideWhole) {
+  for (const std::string& text : {std::string(300000, '[') + std::string(300000, ']'),
+                                  std::string(R"({"PD": {"s": "a"}] "x": {"i": 1}})"),
+                                  std::string(R"({"PD": {"s": "a"}} trailing)"), std::string(R"({"PD" {"s": "a"}})"),
+                                  std::string(R"({"PD": {"s": "a"})")}) {
+    SCOPED_TRACE(text.substr(0, 40));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    { std::ofstream(dir / "prefs.json") << text; }
+    Prefs::Open(dir.string());
+    EXPECT_FALSE(Prefs::HasKey("PD"));
+    EXPECT_EQ(CountAside(dir), 1);
   }
-  Prefs::Open(dir.string());
-  EXPECT_FALSE(Prefs::HasKey("PD"));
-  EXPECT_EQ(CountAside(dir), 1);
 }
 
 // A folder that refuses the write: logged once per streak, retried with a back-off.
