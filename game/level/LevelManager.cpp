@@ -1,6 +1,8 @@
 #include "game/level/LevelManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -75,8 +77,14 @@ void LevelManager::OnApplicationPause(bool paused) {
   SaverData::LoadPlayerInfo();
   SaverData::LoadConfigInGame();
   SaverData::LoadSettingInfo();
-  int64_t away = engine::Clock().UnixSeconds() - SaverData::LastTimePlayGame();
-  CountDownManager::Instance()->ResumeCountDownGacha(SaverData::TimeGacha() - away);
+  // Stored times may be anything: both differences saturate instead of overflowing.
+  auto minus = [](int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
+    return r;
+  };
+  int64_t away = minus(engine::Clock().UnixSeconds(), SaverData::LastTimePlayGame());
+  CountDownManager::Instance()->ResumeCountDownGacha(minus(SaverData::TimeGacha(), away));
   if (SaverData::LastTimeShowPopupRate() != engine::Clock().LocalDayOfMonth()) SaverData::set_NumberTimePlayOnDay(0);
 }
 

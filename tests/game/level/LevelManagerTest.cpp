@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/core/Clock.h"
@@ -516,6 +517,21 @@ TEST_F(LevelManagerTest, RecordsAreSavedWhenTheAppLeavesAndRestoredWhenItReturns
   c->Advance(86400);
   rt().SetPaused(false);
   EXPECT_EQ(SaverData::NumberTimePlayOnDay(), 0);  // another day
+}
+
+// Stored times at the ends of their range come back from the background without an
+// overflow: the gacha is ready or keeps its time.
+TEST_F(LevelManagerTest, StoredTimesAtTheLimitsSurviveAReturn) {
+  const int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+  for (auto [lastPlay, gacha] : {std::pair{lo, int64_t{100}}, std::pair{hi, int64_t{100}}, std::pair{int64_t{0}, lo},
+                                 std::pair{lo, hi}, std::pair{hi, lo}}) {
+    rt().SetPaused(true);
+    SaverData::set_LastTimePlayGame(lastPlay);
+    SaverData::set_TimeGacha(gacha);
+    SaverData::SaveConfigInGame();
+    rt().SetPaused(false);
+    EXPECT_GE(SaverData::TimeGacha(), 0);
+  }
 }
 
 TEST_F(LevelManagerTest, DestroyingTheManagerSavesTheRecords) {
