@@ -31,7 +31,6 @@ NotificationText* NotificationText::Ensure() {
     engine::Log::Error(std::string("The message template ") + TemplatePath + " is missing");
     return nullptr;
   }
-  o->DontDestroyOnLoad();
   NotificationText* n = o->GetComponentInChildren<NotificationText>();
   if (!n) engine::Log::Error(std::string("The message template ") + TemplatePath + " has no NotificationText");
   return n;
@@ -44,6 +43,7 @@ engine::RectTransform* NotificationText::TextRect() const {
 
 void NotificationText::Awake() {
   Last() = this;
+  gameObject().DontDestroyOnLoad();
   engine::Text* t = text.get();
   if (!t) {
     engine::Log::Warning("[NotificationText] " + gameObject().name() + " has no text");

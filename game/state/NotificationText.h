@@ -31,7 +31,7 @@ class NotificationText : public engine::Component {
 
   // The last one created; null when none lives.
   static NotificationText* Instance();
-  // The live one, made from its template (kept across scene loads) when there is none.
+  // The live one, made from its template when there is none.
   static NotificationText* Ensure();
 
   void Show(const std::string& title, NoticeType type);
