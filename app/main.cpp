@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -26,6 +27,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 // Ctrl-C or a stop request ends the loop normally, so the player's records are saved.
 std::atomic<bool> gStop{false};
+constexpr const char* kHomeScene = "Game/Scenes/Home";
 void OnStopSignal(int) { gStop = true; }
 }  // namespace
 
@@ -105,6 +107,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     // Without a frame count a headless game runs at its frame rate instead of spinning.
     bool paced = opt.frames < 0;
+    // Such a run shows nothing: once the home screen has settled, its picture goes into
+    // the data folder.
+    bool homePicture = paced && opt.screenshot.empty();
+    double homeSince = -1;
     auto next = std::chrono::steady_clock::now();
     while (!gStop && !rt.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
       if (paced) {
@@ -115,6 +121,19 @@ int main(int argc, char** argv) {
       if (!opt.screenshot.empty() && frame + 1 == opt.frames) renderer.RequestFrame();
       rt.Frame();
       ++frame;
+      if (homePicture && rt.activeSceneName() == kHomeScene) {
+        double now = engine::Time::unscaledTimeAsDouble();
+        if (homeSince < 0) homeSince = now;
+        if (now - homeSince >= 2.0) {
+          homePicture = false;
+          renderer.RenderNow();
+          std::string file = dataDir + "/home.png";
+          if (renderer.WritePng(file)) {
+            std::printf("pinworks: the home screen is pictured in %s\n", file.c_str());
+            std::fflush(stdout);
+          }
+        }
+      }
     }
   }
   engine::Log::Info("Stopped after " + std::to_string(frame) + " frames in scene " + rt.activeSceneName());
