@@ -1,5 +1,10 @@
 #include "app/Options.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/io/Prefs.h"
 #include "engine/io/Text.h"
 
 namespace app {
@@ -29,19 +34,27 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) break;
+      if (v->empty()) {
+        o.error = "--data-dir needs a folder, got an empty name";
+        break;
+      }
       o.dataDir = *v;
     } else if (a == "--seed") {
       auto v = value("--seed");
       if (!v) break;
-      auto n = engine::text::ParseInt64(*v);
+      auto n = engine::text::ParseUInt64(*v);
       if (!n) {
-        o.error = "--seed needs a whole number, got '" + *v + "'";
+        o.error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + *v + "'";
         break;
       }
-      o.seed = static_cast<uint64_t>(*n);
+      o.seed = *n;
     } else if (a == "--screenshot") {
       auto v = value("--screenshot");
       if (!v) break;
+      if (v->empty()) {
+        o.error = "--screenshot needs a file name, got an empty name";
+        break;
+      }
       o.screenshot = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
@@ -53,12 +66,30 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+std::string CheckDataDir(const std::string& dir) {
+  std::error_code ec;
+  // The first part of the path that exists must be a folder; the rest is made.
+  std::filesystem::path p(dir);
+  while (!p.empty()) {
+    auto st = std::filesystem::status(p, ec);
+    if (std::filesystem::exists(st)) {
+      if (std::filesystem::is_directory(st)) break;
+      return "--data-dir '" + dir + "': " + p.string() + " is a file, not a folder";
+    }
+    if (p == p.parent_path()) break;
+    p = p.parent_path();
+  }
+  if (!engine::EnsureDir(dir)) return "--data-dir '" + dir + "': the folder cannot be made";
+  if (::access(dir.c_str(), W_OK) != 0) return "--data-dir '" + dir + "': the folder cannot be written";
+  return "";
+}
+
 std::string Usage() {
   return "usage: pinworks [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE.png]\n"
          "  --headless     no window; time runs on a virtual clock\n"
          "  --frames N     stop after N frames\n"
          "  --data-dir DIR preferences and logs (default: the XDG data folder)\n"
-         "  --seed N       seed of the random source\n"
+         "  --seed N       seed of the random source (0 to 18446744073709551615)\n"
          "  --screenshot F write the last frame as PNG\n";
 }
 

@@ -19,6 +19,8 @@ struct Options {
 };
 
 Options ParseOptions(const std::vector<std::string>& args);
+// Makes the data folder when needed; the reason when it cannot be used ("" when it can).
+std::string CheckDataDir(const std::string& dir);
 std::string Usage();
 
 }  // namespace app

@@ -8,9 +8,12 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
+
 #include "app/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -24,6 +27,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 // Ctrl-C or a stop request ends the loop normally, so the player's records are saved.
 std::atomic<bool> gStop{false};
+constexpr const char* kHomeScene = "Game/Scenes/Home";
 void OnStopSignal(int) { gStop = true; }
 }  // namespace
 
@@ -42,11 +46,19 @@ int main(int argc, char** argv) {
     return v && *v;
   };
   bool hasDisplay = set("DISPLAY") || set("WAYLAND_DISPLAY");
-  if (!opt.headless && !hasDisplay) {
+  bool noDisplay = !opt.headless && !hasDisplay;
+  if (noDisplay) {
     engine::Log::Info("No display found; running headless");
     opt.headless = true;
   }
   std::string dataDir = opt.dataDir.empty() ? engine::DefaultDataDir() : opt.dataDir;
+  // A folder asked for by name must be usable; the default one falls back to memory.
+  if (!opt.dataDir.empty()) {
+    if (std::string why = app::CheckDataDir(dataDir); !why.empty()) {
+      std::fprintf(stderr, "pinworks: %s\n", why.c_str());
+      return 2;
+    }
+  }
 
   engine::Window window;
   if (!opt.headless) {
@@ -55,7 +67,22 @@ int main(int argc, char** argv) {
     if (!window.Open(wo)) {
       engine::Log::Info("No window could be opened; running headless");
       opt.headless = true;
+    } else if (const char* driver = SDL_GetCurrentVideoDriver();
+               driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+      // SDL falls back to a driver that draws nowhere when the display cannot be reached;
+      // such a run is headless, with the null audio back end instead of a sound device.
+      engine::Log::Info(std::string("The display cannot be reached (SDL video driver '") + driver +
+                        "'); running headless");
+      window.Close();
+      opt.headless = true;
     }
+  }
+
+  // A run without a window and without an end would otherwise say nothing at all.
+  if (opt.headless && opt.frames < 0) {
+    std::printf("pinworks: %s, so the game runs headless until you press Ctrl-C (records and log in %s)\n",
+                noDisplay ? "no display found" : "no window", dataDir.c_str());
+    std::fflush(stdout);
   }
 
   engine::RuntimeOptions ro;
@@ -80,6 +107,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     // Without a frame count a headless game runs at its frame rate instead of spinning.
     bool paced = opt.frames < 0;
+    // Such a run shows nothing: once the home screen has settled, its picture goes into
+    // the data folder.
+    bool homePicture = paced && opt.screenshot.empty();
+    double homeSince = -1;
     auto next = std::chrono::steady_clock::now();
     while (!gStop && !rt.quitRequested() && (opt.frames < 0 || frame < opt.frames)) {
       if (paced) {
@@ -90,6 +121,19 @@ int main(int argc, char** argv) {
       if (!opt.screenshot.empty() && frame + 1 == opt.frames) renderer.RequestFrame();
       rt.Frame();
       ++frame;
+      if (homePicture && rt.activeSceneName() == kHomeScene) {
+        double now = engine::Time::unscaledTimeAsDouble();
+        if (homeSince < 0) homeSince = now;
+        if (now - homeSince >= 2.0) {
+          homePicture = false;
+          renderer.RenderNow();
+          std::string file = dataDir + "/home.png";
+          if (renderer.WritePng(file)) {
+            std::printf("pinworks: the home screen is pictured in %s\n", file.c_str());
+            std::fflush(stdout);
+          }
+        }
+      }
     }
   }
   engine::Log::Info("Stopped after " + std::to_string(frame) + " frames in scene " + rt.activeSceneName());

@@ -191,12 +191,23 @@ std::string TimeSpan::ToString() const {
   uint64_t a = negative ? 0 - static_cast<uint64_t>(ticks) : static_cast<uint64_t>(ticks);
   const auto day = static_cast<uint64_t>(kTicksPerDay);
   uint64_t days = a / day, rest = a % day;
-  std::string out = negative ? "-" : "";
-  if (days) out += std::to_string(days) + ".";
-  out += engine::text::Pad(static_cast<int64_t>(rest / kTicksPerHour), 2) + ":" +
-         engine::text::Pad(static_cast<int64_t>(rest % kTicksPerHour / kTicksPerMinute), 2) + ":" +
-         engine::text::Pad(static_cast<int64_t>(rest % kTicksPerMinute / DateTime::TicksPerSecond), 2);
-  if (uint64_t frac = rest % DateTime::TicksPerSecond) out += "." + Seven(static_cast<int64_t>(frac));
+  // Appended piece by piece: chains of string temporaries trip GCC 12's -Wrestrict at -O3.
+  std::string out;
+  out.reserve(40);
+  if (negative) out.push_back('-');
+  if (days) {
+    out.append(std::to_string(days));
+    out.push_back('.');
+  }
+  out.append(engine::text::Pad(static_cast<int64_t>(rest / kTicksPerHour), 2));
+  out.push_back(':');
+  out.append(engine::text::Pad(static_cast<int64_t>(rest % kTicksPerHour / kTicksPerMinute), 2));
+  out.push_back(':');
+  out.append(engine::text::Pad(static_cast<int64_t>(rest % kTicksPerMinute / DateTime::TicksPerSecond), 2));
+  if (uint64_t frac = rest % DateTime::TicksPerSecond) {
+    out.push_back('.');
+    out.append(Seven(static_cast<int64_t>(frac)));
+  }
   return out;
 }
 

@@ -150,6 +150,21 @@ void BM_HeroWalk(benchmark::State& state) {
   state.counters["simulated_s"] = benchmark::Counter(state.counters["simulated_s"], benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeroWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading a level text whose one object has this many keys, each looked up once.
+void BM_ReadManyKeys(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string text = "{";
+  for (int i = 0; i < n; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"" + std::to_string(i) + "\"";
+  text += "}";
+  for (auto _ : state) {
+    JsonNode doc = JsonNode::Parse(text);
+    int sum = 0;
+    for (const auto& [k, v] : doc.members()) sum += doc[k].AsInt() & 1;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ReadManyKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/internal/RuntimeHooks.h"
 
@@ -84,7 +85,7 @@ void TypeRegistry::ReadFields(const TypeInfo& info, void* self, Component* asCom
     if (!target) continue;
     try {
       if (!field->read(target, it.value(), ctx))
-        ctx.Warn("field '" + info.name + "." + key + "' has the wrong type: " + it.value().dump());
+        ctx.Warn("field '" + info.name + "." + key + "' has the wrong type: " + ClipForLog(it.value().dump()));
     } catch (const std::exception& e) {
       ctx.Warn("field '" + info.name + "." + key + "' could not be read: " + e.what());
     }

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <sstream>
 
 #include "engine/core/Clock.h"
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,6 +32,7 @@ struct Store {
   ojson values = ojson::object();  // key → {"s": text} | {"i": n} | {"f": x}
   bool dirty = false;
   bool crashBeforeRename = false;
+  int failures = 0;  // failed saves in a row
 };
 
 Store& S() {
@@ -35,6 +41,92 @@ Store& S() {
 }
 
 bool gFailNext = false;
+
+// One stored entry: {"s": text} | {"i": int} | {"f": finite float}.
+bool EntryValid(const ojson& v) {
+  if (!v.is_object() || v.size() != 1) return false;
+  auto it = v.begin();
+  const ojson& x = it.value();
+  if (it.key() == "s") return x.is_string();
+  if (it.key() == "i") {
+    if (x.is_number_unsigned()) return x.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    return x.is_number_integer() && x.get<int64_t>() >= INT32_MIN && x.get<int64_t>() <= INT32_MAX;
+  }
+  if (it.key() == "f") {
+    if (!x.is_number()) return false;
+    double d = x.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
+  }
+  return false;
+}
+
+size_t SkipSpace(const std::string& t, size_t i) {
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
+  return i;
+}
+
+// The end of the JSON string starting at `i` (one past its closing quote), or npos.
+size_t SkipString(const std::string& t, size_t i) {
+  for (++i; i < t.size(); ++i) {
+    if (t[i] == '\\') ++i;
+    else if (t[i] == '"') return i + 1;
+  }
+  return std::string::npos;
+}
+
+// Reads the store's file entry by entry, so one damaged entry costs only itself.
+// Nullopt when the text is not an object of "key": value members at all.
+std::optional<ojson> ReadEntries(const std::string& t, std::vector<std::string>& dropped) {
+  ojson out = ojson::object();
+  size_t i = SkipSpace(t, 0);
+  if (i >= t.size() || t[i] != '{') return std::nullopt;
+  i = SkipSpace(t, i + 1);
+  if (i < t.size() && t[i] == '}') return SkipSpace(t, i + 1) == t.size() ? std::optional(out) : std::nullopt;
+  while (true) {
+    if (i >= t.size() || t[i] != '"') return std::nullopt;
+    size_t keyEnd = SkipString(t, i);
+    if (keyEnd == std::string::npos) return std::nullopt;
+    std::string keyText = t.substr(i, keyEnd - i);
+    i = SkipSpace(t, keyEnd);
+    if (i >= t.size() || t[i] != ':') return std::nullopt;
+    size_t valueStart = SkipSpace(t, i + 1);
+    // The value runs to the first ',' or '}' outside strings and brackets.
+    int depth = 0;
+    for (i = valueStart; i < t.size(); ++i) {
+      char c = t[i];
+      if (c == '"') {
+        i = SkipString(t, i);
+        if (i == std::string::npos) return std::nullopt;
+        --i;
+      } else if (c == '{' || c == '[') {
+        ++depth;
+      } else if (c == '}' || c == ']') {
+        if (depth == 0) {
+          if (c == ']') return std::nullopt;  // a bracket that closes nothing
+          break;
+        }
+        --depth;
+      } else if (c == ',' && depth == 0) {
+        break;
+      }
+    }
+    if (i >= t.size() || depth != 0) return std::nullopt;
+    std::string valueText = t.substr(valueStart, i - valueStart);
+    ojson key = ojson::parse(keyText, nullptr, false);
+    ojson value;
+    bool ok = key.is_string() && !JsonTooDeep(valueText);
+    if (ok) {
+      value = ojson::parse(valueText, nullptr, false);
+      ok = !value.is_discarded() && EntryValid(value);
+    }
+    if (ok) out[key.get<std::string>()] = std::move(value);
+    else dropped.push_back(key.is_string() ? key.get<std::string>() : keyText);
+    if (t[i] == '}') break;
+    i = SkipSpace(t, i + 1);
+  }
+  if (SkipSpace(t, i + 1) != t.size()) return std::nullopt;
+  return out;
+}
 
 }  // namespace
 
@@ -58,11 +150,13 @@ std::string DefaultDataDir() {
   return "./pinworks-data";
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& content) {
+namespace {
+// The atomic write; on failure `error` says why and nothing is logged.
+bool WriteAtomic(const std::string& path, const std::string& content, std::string& error) {
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) {
-    Log::Error("Cannot write " + tmp + ": " + std::strerror(errno));
+    error = "cannot write " + tmp + ": " + std::strerror(errno);
     return false;
   }
   const char* p = content.data();
@@ -71,7 +165,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Error("Cannot write " + tmp + ": " + std::strerror(errno));
+      error = "cannot write " + tmp + ": " + std::strerror(errno);
       ::close(fd);
       ::unlink(tmp.c_str());
       return false;
@@ -80,7 +174,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content) {
     left -= static_cast<size_t>(n);
   }
   if (::fsync(fd) != 0) {
-    Log::Error("Cannot sync " + tmp + ": " + std::strerror(errno));
+    error = "cannot sync " + tmp + ": " + std::strerror(errno);
     ::close(fd);
     ::unlink(tmp.c_str());
     return false;
@@ -88,10 +182,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& content) {
   ::close(fd);
   if (gFailNext) {
     gFailNext = false;
+    error = "simulated crash before the rename";
     return false;  // the process "died" here: the old file stays as it was
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    Log::Error("Cannot replace " + path + ": " + std::strerror(errno));
+    error = "cannot replace " + path + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
     return false;
   }
@@ -104,6 +199,14 @@ bool WriteFileAtomic(const std::string& path, const std::string& content) {
   }
   return true;
 }
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& content) {
+  std::string error;
+  if (WriteAtomic(path, content, error)) return true;
+  Log::Error("Cannot save: " + error);
+  return false;
+}
 
 void Prefs::Open(const std::string& dataDir) {
   Store& s = S();
@@ -111,6 +214,7 @@ void Prefs::Open(const std::string& dataDir) {
   s.dir = dataDir;
   s.values = ojson::object();
   s.dirty = false;
+  s.failures = 0;
   if (!EnsureDir(dataDir)) {
     Log::Error("Cannot create the data folder " + dataDir + "; preferences stay in memory");
     s.file.clear();
@@ -122,32 +226,27 @@ void Prefs::Open(const std::string& dataDir) {
   std::stringstream ss;
   ss << in.rdbuf();
   in.close();
-  bool ok = false;
-  try {
-    ojson j = ojson::parse(ss.str());
-    if (j.is_object()) {
-      ok = true;
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        const ojson& v = it.value();
-        if (!v.is_object() || v.size() != 1 ||
-            !((v.contains("s") && v["s"].is_string()) || (v.contains("i") && v["i"].is_number_integer()) ||
-              (v.contains("f") && v["f"].is_number()))) {
-          ok = false;
-          break;
-        }
-      }
-      if (ok) s.values = std::move(j);
-    }
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) {
+  std::vector<std::string> dropped;
+  auto read = ReadEntries(ss.str(), dropped);
+  if (!read) {
     std::string aside = s.file + ".corrupt-" + std::to_string(Clock().UnixSeconds());
     if (::rename(s.file.c_str(), aside.c_str()) == 0)
       Log::Error("The preference file was unreadable; it was kept as " + aside + " and the game starts afresh");
     else
       Log::Error("The preference file was unreadable and could not be moved aside; the game starts afresh");
-    s.values = ojson::object();
+    return;
+  }
+  s.values = std::move(*read);
+  if (!dropped.empty()) {
+    // Keep the file as it was for a look later; the entries that read stay in play.
+    std::string aside = s.file + ".corrupt-" + std::to_string(Clock().UnixSeconds());
+    std::string list;
+    for (const std::string& k : dropped) list += (list.empty() ? "" : ", ") + ClipForLog(k, 40);
+    bool copied = WriteFileAtomic(aside, ss.str());
+    Log::Error("The preference file had " + std::to_string(dropped.size()) + " unreadable entr" +
+               (dropped.size() == 1 ? "y" : "ies") + " (" + ClipForLog(list, 200) + "), set aside" +
+               (copied ? "; the file was copied to " + aside : "") + "; every other entry was kept");
+    s.dirty = true;  // the next save writes the store without them
   }
 }
 
@@ -158,6 +257,7 @@ void Prefs::OpenInMemory() {
   s.file.clear();
   s.values = ojson::object();
   s.dirty = false;
+  s.failures = 0;
 }
 
 const std::string& Prefs::filePath() { return S().file; }
@@ -230,12 +330,26 @@ bool Prefs::Save() {
     s.dirty = false;
     return true;  // in memory only
   }
-  std::string text = s.values.dump(1);
+  std::string text = s.values.dump(1, ' ', false, ojson::error_handler_t::replace);
   gFailNext = s.crashBeforeRename;
   s.crashBeforeRename = false;
-  if (!WriteFileAtomic(s.file, text)) return false;
+  std::string error;
+  if (!WriteAtomic(s.file, text, error)) {
+    // One line per streak of failures, not one per attempt.
+    if (s.failures++ == 0) {
+      Log::Error("Cannot save the preferences: " + error + "; retrying");
+    }
+    return false;
+  }
+  if (s.failures > 0) Log::Info("The preferences are saved again after " + std::to_string(s.failures) + " failed attempts");
+  s.failures = 0;
   s.dirty = false;
   return true;
+}
+
+int Prefs::failedSaves() {
+  std::lock_guard lock(S().mutex);
+  return S().failures;
 }
 
 void Prefs::SimulateCrashBeforeRename() {
@@ -245,20 +359,32 @@ void Prefs::SimulateCrashBeforeRename() {
 
 }  // namespace engine
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
 // Writes pending preference changes once per frame, and at quit and pause.
+// After a failed save the next attempts wait 1, 2, 4 ... up to 30 s of real time.
 class PrefsSaver : public RuntimeExtension {
  public:
   void OnRender() override {
-    if (Prefs::dirty()) Prefs::Save();
+    if (!Prefs::dirty()) return;
+    double now = Time::realtimeSinceStartup();
+    if (Prefs::failedSaves() > 0 && now < retryAt_) return;
+    if (Prefs::Save()) return;
+    double wait = std::min(30.0, std::ldexp(1.0, std::min(Prefs::failedSaves() - 1, 5)));
+    retryAt_ = now + wait;
   }
   ~PrefsSaver() override {
     if (Prefs::dirty()) Prefs::Save();
   }
   int order() const override { return 1000; }
+
+ private:
+  double retryAt_ = 0;
 };
 }  // namespace
 

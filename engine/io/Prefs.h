@@ -9,7 +9,8 @@ namespace engine {
 
 class Prefs {
  public:
-  // Where the store lives; loads it (a corrupt file is kept aside and the store starts empty).
+  // Where the store lives; loads it. A file that is not a store at all is moved aside and the
+  // store starts empty; entries that do not read are dropped (the file is copied aside once).
   static void Open(const std::string& dataDir);
   // The store with nothing on disk (tests).
   static void OpenInMemory();
@@ -28,9 +29,13 @@ class Prefs {
 
   // Writes the store if it changed. Returns false (with a log line) when the write failed;
   // the previous file is then untouched.
+  // Failures in a row are logged once, with the reason.
   static bool Save();
+  // Saves that failed in a row (0 once one succeeds); the game tells the player.
+  static int failedSaves();
   static bool dirty();
-  // Saves pending changes at the end of every frame of the running runtime (and when it ends).
+  // Saves pending changes at the end of every frame of the running runtime (and when it ends);
+  // after a failure the next attempts back off up to 30 s.
   static void SaveEachFrame();
 
   // Test hook: the next Save stops after writing the temporary file, as if the process died.

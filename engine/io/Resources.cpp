@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -78,13 +79,17 @@ std::shared_ptr<const json> Resources::LoadJson(const std::string& path) {
   std::lock_guard lock(c.mutex);
   if (auto it = c.docs.find(path); it != c.docs.end()) return it->second;
   if (!SafePath(path)) {
-    Log::Error("Resource path rejected: '" + path + "'");
+    Log::Error("Resource path rejected: '" + ClipForLog(path) + "'");
     return nullptr;
   }
   auto text = ReadFile(resourcesDir() + "/" + path + ".json");
   if (!text) {
-    if (!c.missing[path]) Log::Warning("Resource not found: " + path);
+    if (!c.missing[path]) Log::Warning("Resource not found: " + ClipForLog(path));
     c.missing[path] = true;
+    return nullptr;
+  }
+  if (JsonTooDeep(*text)) {
+    Log::Error("Resource '" + path + "' is not valid JSON: " + JsonTooDeepMessage());
     return nullptr;
   }
   try {
@@ -107,13 +112,13 @@ bool Resources::Exists(const std::string& path) {
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
   if (!SafePath(path)) {
-    Log::Error("Resource path rejected: '" + path + "'");
+    Log::Error("Resource path rejected: '" + ClipForLog(path) + "'");
     return std::nullopt;
   }
   if (auto t = ReadFile(resourcesDir() + "/" + path + ".txt")) return t;
   std::ifstream probe(resourcesDir() + "/" + path + ".json");
   if (!probe) {
-    Log::Warning("Resource not found: " + path);
+    Log::Warning("Resource not found: " + ClipForLog(path));
     return std::nullopt;
   }
   auto j = LoadJson(path);

@@ -66,6 +66,10 @@ std::string FormatBool(bool v) { return v ? "True" : "False"; }
 
 std::optional<int> ParseInt(const std::string& s) { return ParseIntegral<int>(s); }
 std::optional<int64_t> ParseInt64(const std::string& s) { return ParseIntegral<int64_t>(s); }
+std::optional<uint64_t> ParseUInt64(const std::string& s) {
+  // from_chars takes no sign for unsigned types, so "-1" is refused rather than wrapped.
+  return ParseIntegral<uint64_t>(s);
+}
 std::optional<float> ParseFloat(const std::string& s) { return ParseFloating<float>(s); }
 std::optional<double> ParseDouble(const std::string& s) { return ParseFloating<double>(s); }
 

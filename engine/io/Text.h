@@ -16,6 +16,7 @@ std::string FormatBool(bool v);  // "True" / "False"
 // Whole-text parses (surrounding spaces allowed); nullopt otherwise.
 std::optional<int> ParseInt(const std::string& s);
 std::optional<int64_t> ParseInt64(const std::string& s);
+std::optional<uint64_t> ParseUInt64(const std::string& s);
 std::optional<float> ParseFloat(const std::string& s);
 std::optional<double> ParseDouble(const std::string& s);
 // "True"/"False" in any case.

@@ -1,10 +1,13 @@
 #include "engine/services/Notifications.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Clock.h"
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -145,7 +148,8 @@ void LocalNotifications::EnsureLoaded() {
   if (!in) return;  // nothing stored yet
   std::stringstream ss;
   ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
+  std::string text = ss.str();
+  json doc = JsonTooDeep(text) ? json(nullptr) : json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     std::string aside = path + ".bad";
     std::rename(path.c_str(), aside.c_str());
@@ -166,7 +170,8 @@ void LocalNotifications::EnsureLoaded() {
   list("scheduled", [&](const json& e) { scheduled_.push_back(NotificationFrom(e)); });
   list("displayed", [&](const json& e) { displayed_.push_back(NotificationFrom(e)); });
   for (auto* v : {&scheduled_, &displayed_})
-    for (auto& s : *v) nextId_ = std::max(nextId_, s.id + 1);
+    for (auto& s : *v)
+      if (s.id < INT_MAX) nextId_ = std::max(nextId_, s.id + 1);
 }
 
 void LocalNotifications::Save() {
@@ -225,7 +230,8 @@ int LocalNotifications::SendNotification(const Notification& n, const std::strin
     Log::Warning("Notification '" + n.title + "' refused: channel '" + channel + "' is not registered");
     return -1;
   }
-  ScheduledNotification s{nextId_++, channel, n};
+  ScheduledNotification s{nextId_, channel, n};
+  nextId_ = nextId_ < INT_MAX ? nextId_ + 1 : 1;  // ids come round again rather than overflow
   scheduled_.push_back(s);
   Log::Info("Notification " + std::to_string(s.id) + " scheduled for " + LocalText(n.fireTime) + ": " + n.title);
   Save();

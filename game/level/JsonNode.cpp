@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/io/Text.h"
 
 namespace {
@@ -139,6 +140,11 @@ JsonNode JsonNode::MakeBare(std::string token) {
 }
 
 JsonNode JsonNode::Parse(const std::string& text, std::string* error) {
+  // Node trees are freed and printed recursively: refuse what would run the stack out.
+  if (engine::JsonTooDeep(text)) {
+    if (error) *error = engine::JsonTooDeepMessage();
+    return JsonNode();
+  }
   JsonNodeBuilder builder;
   bool ok = false;
   try {
@@ -188,18 +194,22 @@ float JsonNode::AsFloat() const { return ToFloat(text_); }
 double JsonNode::AsDouble() const { return ToDouble(text_); }
 bool JsonNode::AsBool() const { return ToBool(text_); }
 
-bool JsonNode::HasKey(const std::string& key) const {
-  if (kind_ != Kind::Object) return false;
+const JsonNode* JsonNode::Find(const std::string& key) const {
+  if (kind_ != Kind::Object) return nullptr;
+  if (!index_.empty()) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &members_[it->second].second;
+  }
   for (const auto& [k, v] : members_)
-    if (k == key) return true;
-  return false;
+    if (k == key) return &v;
+  return nullptr;
 }
 
+bool JsonNode::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+
 const JsonNode& JsonNode::operator[](const std::string& key) const {
-  if (kind_ == Kind::Object)
-    for (const auto& [k, v] : members_)
-      if (k == key) return v;
-  return Absent();
+  const JsonNode* v = Find(key);
+  return v ? *v : Absent();
 }
 
 const JsonNode& JsonNode::operator[](size_t index) const {
@@ -211,13 +221,17 @@ JsonNode& JsonNode::Set(const std::string& key, JsonNode value) {
   if (kind_ != Kind::Object) {
     *this = MakeObject();
   }
-  for (auto& [k, v] : members_) {
-    if (k == key) {
-      v = std::move(value);
-      return v;
-    }
+  if (JsonNode* v = const_cast<JsonNode*>(Find(key))) {
+    *v = std::move(value);
+    return *v;
   }
   members_.emplace_back(key, std::move(value));
+  // Small objects (every level record) search their few keys; big ones keep an index.
+  if (!index_.empty()) {
+    index_.emplace(key, members_.size() - 1);
+  } else if (members_.size() > kIndexFrom) {
+    for (size_t i = 0; i < members_.size(); ++i) index_.emplace(members_[i].first, i);
+  }
   return members_.back().second;
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,8 @@ class JsonNode {
   // A bare token (number or word) written as it stands.
   static JsonNode MakeBare(std::string token);
 
-  // Parses a document; a broken text gives a node of kind None and, when `error` is
-  // given, the parser's message.
+  // Parses a document; a broken text (or one nested deeper than the engine's JSON limit)
+  // gives a node of kind None and, when `error` is given, the parser's message.
   static JsonNode Parse(const std::string& text, std::string* error = nullptr);
 
   Kind kind() const { return kind_; }
@@ -74,10 +75,13 @@ class JsonNode {
 
  private:
   friend class JsonNodeBuilder;
+  static constexpr size_t kIndexFrom = 16;
   void Write(std::string& out) const;
+  const JsonNode* Find(const std::string& key) const;
 
   Kind kind_ = Kind::None;
   std::string text_;
   std::vector<std::pair<std::string, JsonNode>> members_;
   std::vector<JsonNode> items_;
+  std::unordered_map<std::string, size_t> index_;  // key → member, for objects past kIndexFrom keys
 };

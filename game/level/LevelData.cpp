@@ -1,5 +1,6 @@
 #include "game/level/LevelData.h"
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Template.h"
@@ -114,6 +115,12 @@ void LevelData::ReadLevelKeys() {
   isMagicMove = j["isMagicMove"].AsBool();
   if (j.HasKey("goWithGirlFriend")) goWithGirlFriend = j["goWithGirlFriend"].AsBool();
   int hintNumber = j["hintNumber"].AsInt();
+  // A step needs an object's hint record, and no object holds more than kMaxHintSteps.
+  if (hintNumber > kMaxHintSteps) {
+    Logs::LogError(gameObject().name() + ": \"hintNumber\" " + std::to_string(hintNumber) + " is more than " +
+                   std::to_string(kMaxHintSteps) + " hint steps; keeping " + std::to_string(kMaxHintSteps));
+    hintNumber = kMaxHintSteps;
+  }
   if (hintNumber > 0) hint_Data.assign(static_cast<size_t>(hintNumber), Hint{});
   introBeginPos = {j["PosStartX"].AsFloat(), j["PosStartY"].AsFloat(), 1};
   outroEndPos = {j["PosEndX"].AsFloat(), j["PosEndY"].AsFloat(), 1};
@@ -132,8 +139,8 @@ void LevelData::CreateObjects() {
     std::string path = kObjectPrefix + objectName;
     LevelHooks::Template tmpl = objectName.empty() ? nullptr : LevelHooks::CallGetTemplateObject(path);
     if (!tmpl) {
-      Logs::LogError(gameObject().name() + ": record " + std::to_string(i) + " names no template (\"" + path +
-                     "\"); skipped");
+      Logs::LogError(gameObject().name() + ": record " + std::to_string(i) + " names no template (\"" +
+                     engine::ClipForLog(path) + "\"); skipped");
       continue;
     }
     engine::SceneObject* obj = engine::Instantiate(*tmpl, nullptr, path);

@@ -31,6 +31,8 @@ class LevelData : public engine::Component {
 
   static constexpr const char* kTemplatePath = "ObjectIngame/LevelData";
   static constexpr const char* kObjectPrefix = "ObjectIngame/";
+  // The most hint steps a level, or hint records an object, may ask for.
+  static constexpr int kMaxHintSteps = 1000;
   static constexpr const char* kHolderName = "Object";
 
   ::Condition condition = ::Condition::Princess;

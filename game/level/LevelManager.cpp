@@ -1,6 +1,8 @@
 #include "game/level/LevelManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -31,6 +33,20 @@ void LevelManager::OnAwake() {
 }
 
 void LevelManager::Start() {
+  // The backdrops as the home scene starts with them, before any level dresses or hides them.
+  homeLook_.clear();
+  std::vector<engine::SceneObject*> roots;
+  if (TowerBackground* b = bg.get()) roots.push_back(&b->gameObject());
+  if (InGameBackGround* c = topBackGround.get()) roots.push_back(&c->gameObject());
+  for (engine::SceneObject* root : roots) {
+    std::vector<engine::Transform*> open{&root->transform()};
+    while (!open.empty()) {
+      engine::Transform* t = open.back();
+      open.pop_back();
+      homeLook_.emplace_back(engine::Ref<engine::SceneObject>(&t->gameObject()), t->gameObject().activeSelf());
+      for (engine::Transform* child : t->children()) open.push_back(child);
+    }
+  }
   int debugLevel = engine::Prefs::GetInt(kDebugLevelKey, 0);
   if (debugLevel != 0) SpawnLevel(debugLevel);
 }
@@ -57,8 +73,14 @@ void LevelManager::OnApplicationPause(bool paused) {
   SaverData::LoadPlayerInfo();
   SaverData::LoadConfigInGame();
   SaverData::LoadSettingInfo();
-  int64_t away = engine::Clock().UnixSeconds() - SaverData::LastTimePlayGame();
-  CountDownManager::Instance()->ResumeCountDownGacha(SaverData::TimeGacha() - away);
+  // Stored times may be anything: both differences saturate instead of overflowing.
+  auto minus = [](int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
+    return r;
+  };
+  int64_t away = minus(engine::Clock().UnixSeconds(), SaverData::LastTimePlayGame());
+  CountDownManager::Instance()->ResumeCountDownGacha(minus(SaverData::TimeGacha(), away));
   if (SaverData::LastTimeShowPopupRate() != engine::Clock().LocalDayOfMonth()) SaverData::set_NumberTimePlayOnDay(0);
 }
 
@@ -106,6 +128,11 @@ void LevelManager::PreviousLevel() {
   SpawnLevel(currentLevel - 1);
   currentActived = 0;
   currentTarget = 0;
+}
+
+void LevelManager::ShowHomeBackdrop() {
+  for (auto& [object, active] : homeLook_)
+    if (engine::SceneObject* o = object.get()) o->SetActive(active);
 }
 
 void LevelManager::Clear() {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -49,6 +51,9 @@ class LevelManager : public Zeph::SingletonFreeAlive<LevelManager> {
   void ShowHint();
   void PreviousLevel();
   void Clear();
+  // The home has no backdrop of its own yet: going home shows the level backdrops as the
+  // scene started with them (after the TurnOff that hides them).
+  void ShowHomeBackdrop();
   void ShowStoryDone(const EventKey::EndStory& e);
 
   // ---- the decision
@@ -87,6 +92,7 @@ class LevelManager : public Zeph::SingletonFreeAlive<LevelManager> {
   static int ClampLevel(int index);
 
  private:
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, bool>> homeLook_;
   void InitLevel(int lvl, bool addHintEvent);
   void SpawnLevel(int level);
   void CheckFinish();

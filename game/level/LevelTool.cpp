@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
@@ -64,6 +65,10 @@ int Pack(const std::string& source, const std::string& name, const std::vector<s
   LevelHooks::Get().GetTemplateObject = [folders](const std::string& path) -> LevelHooks::Template {
     for (const std::string& dir : folders) {
       if (auto t = ReadFile(dir + "/" + path + ".json")) {
+        if (engine::JsonTooDeep(*t)) {
+          engine::Log::Error(dir + "/" + path + ".json: " + engine::JsonTooDeepMessage());
+          continue;
+        }
         try {
           return std::make_shared<const engine::json>(engine::json::parse(*t));
         } catch (const std::exception& e) {
@@ -94,11 +99,7 @@ int Pack(const std::string& source, const std::string& name, const std::vector<s
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return Usage();
+int Run(const std::vector<std::string>& args) {
   engine::Log::SetEcho(true);
   engine::Runtime::Reset();
   engine::Prefs::OpenInMemory();
@@ -112,4 +113,20 @@ int main(int argc, char** argv) {
   else Usage();
   engine::Runtime::Shutdown();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  // Whatever a level file makes of the tool, it ends with a message and a status.
+  try {
+    return Run(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pinworks_level_tool: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "pinworks_level_tool: unexpected failure\n");
+  }
+  return 1;
 }

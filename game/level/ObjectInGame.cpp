@@ -4,12 +4,13 @@
 #include "engine/core/SceneObject.h"
 #include "framework/EventKey.h"
 #include "framework/Logs.h"
+#include "game/level/LevelData.h"
 #include "game/level/Rope.h"
 
 namespace {
 
 // More hint records than any level has; a record asking for more is broken.
-constexpr int kMaxHintRecords = 1000;
+constexpr int kMaxHintRecords = LevelData::kMaxHintSteps;
 
 std::string F(float v) { return JsonNode::FormatFloat(v); }
 

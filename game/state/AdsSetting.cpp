@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Log.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/Resources.h"
@@ -66,6 +67,10 @@ void AdsConfig::ApiInfo::Reflect(engine::Fields<ApiInfo>& f) {
 }
 
 std::optional<AdsConfig::ApiInfo> AdsConfig::ApiInfo::FromJson(const std::string& text, std::string* why) {
+  if (engine::JsonTooDeep(text)) {
+    if (why) *why = engine::JsonTooDeepMessage();
+    return std::nullopt;
+  }
   engine::json j = engine::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     if (why) *why = j.is_discarded() ? "not valid JSON" : "not a JSON object";

@@ -1,5 +1,7 @@
 #include "game/state/Bootstrap.h"
 
+#include <climits>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -89,7 +91,8 @@ void Bootstrap::UpdateDayCounters() {
   engine::WallClock& clock = engine::Clock();
   const int64_t today = clock.LocalMidnightFileTime();
   if (today != SaverData::LastDayPlayGame()) SaverData::set_TimePlayPerDay(0);
-  SaverData::set_TimePlayPerDay(SaverData::TimePlayPerDay() + 1);
+  // Saturates: a stored count at the top of the range stays there.
+  if (SaverData::TimePlayPerDay() < INT_MAX) SaverData::set_TimePlayPerDay(SaverData::TimePlayPerDay() + 1);
   // Kept, so that the count is one of plays on this day rather than always 1.
   SaverData::set_LastDayPlayGame(today);
   if (SaverData::LastTimeShowPopupRate() != clock.LocalDayOfMonth()) SaverData::set_NumberTimePlayOnDay(0);

@@ -1,7 +1,9 @@
 #include "game/state/CountDownManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -177,9 +179,13 @@ void CountDownManager::HeartCountDown(bool forceStart) {
     SaverData::set_UpdateHeartTime(now);
     return;
   }
-  const int64_t e = now - SaverData::UpdateHeartTime() - 1;
-  const int64_t r = SaverData::TimeRemainHeart();
   const int64_t p = Constants::TimePerHeartAfterEffect();
+  // Stored times may be anything: the elapsed time saturates, and the remaining time of
+  // the current heart is never more than a heart takes nor below nothing.
+  int64_t e = 0;
+  if (__builtin_sub_overflow(now, SaverData::UpdateHeartTime(), &e)) e = SaverData::UpdateHeartTime() < 0 ? INT64_MAX : INT64_MIN;
+  if (e != INT64_MIN) e -= 1;
+  const int64_t r = std::clamp<int64_t>(SaverData::TimeRemainHeart(), 0, p);
   int gained = 0;
   int64_t resume = 0;
   if (e <= 0) {
@@ -188,7 +194,8 @@ void CountDownManager::HeartCountDown(bool forceStart) {
   } else if (e < r) {
     resume = r - e;
   } else {
-    int64_t over = e - r;
+    // Past a full refill the exact amount no longer matters.
+    int64_t over = std::min<int64_t>(e - r, p * (Constants::MaxLives + 1));
     auto k = static_cast<int64_t>(std::floor(static_cast<float>(over) / static_cast<float>(p)));
     gained = static_cast<int>(std::min<int64_t>(k + 1, Constants::MaxLives));
     resume = p * (k + 1) - over;

@@ -1,5 +1,7 @@
 #include "game/state/NotificationService.h"
 
+#include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Registry.h"
@@ -74,8 +76,10 @@ void NotificationService::TriggerEvent() {
   const std::string title = engine::Device::productName();
   const int hearts = SaverData::Heart();
   if (hearts <= Constants::MaxLives - 1) {
-    int64_t untilFull = SaverData::TimeRemainHeart() +
-                        static_cast<int64_t>(Constants::TimePerHeartAfterEffect()) * (Constants::MaxLives - 1 - hearts);
+    // A stored remaining time beyond one heart's (or below none) is not trusted as it stands.
+    const int64_t perHeart = Constants::TimePerHeartAfterEffect();
+    int64_t untilFull = std::clamp<int64_t>(SaverData::TimeRemainHeart(), 0, perHeart) +
+                        perHeart * (Constants::MaxLives - 1 - hearts);
     if (untilFull > 0) SendLocalNotification(title, haveFullHeart, std::chrono::seconds(untilFull), mainIcon, mainIcon);
   }
   SendLocalNotification(title, after24h, std::chrono::hours(24), mainIcon, mainIcon);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/core/JsonGuard.h"
 #include "engine/core/Registry.h"
 #include "engine/io/Text.h"
 #include "framework/Logs.h"
@@ -116,7 +117,7 @@ struct RecordText {
       if (it == j.end()) return;  // keeps the constructor value
       if (!Read(*it, field)) {
         ok = false;
-        if (why) *why = std::string("key '") + key + "' holds " + it->dump();
+        if (why) *why = std::string("key '") + key + "' holds " + engine::ClipForLog(it->dump(-1, ' ', false, json::error_handler_t::replace));
       }
     };
     R::Visit(record, take);
@@ -129,6 +130,10 @@ struct RecordText {
   }
   template <class R>
   static std::optional<R> FromText(const std::string& text, std::string* why) {
+    if (engine::JsonTooDeep(text)) {
+      if (why) *why = engine::JsonTooDeepMessage();
+      return std::nullopt;
+    }
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) {
       if (why) *why = "not valid JSON";

@@ -1,9 +1,13 @@
 #include "game/state/UIManagerSystem.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/Prefs.h"
 #include "game/state/BonusLifePopup.h"
+#include "game/state/NotificationText.h"
+#include "game/state/Transition.h"
 
 namespace {
 engine::ComponentType<UIManagerSystem> kUIManagerSystem("UIManagerSystem");
@@ -34,6 +38,21 @@ void UIManagerSystem::RemoveCreationHook(const std::string& key) { CreationHooks
 void UIManagerSystem::Awake() {
   auto hooks = CreationHooks();  // a hook may add or remove hooks
   for (auto& [key, hook] : hooks) hook(*this);
+}
+
+void UIManagerSystem::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape) && !isLock) Back();
+  // Once per streak of failed saves, the player hears that progress is not being kept.
+  int failed = engine::Prefs::failedSaves();
+  // Not behind a scene fade, where the second it stays would not be seen.
+  bool covered = Transition::Initialized() && Transition::Instance()->transitionRunning;
+  if (failed > 0 && !saveFailureTold && !covered) {
+    saveFailureTold = true;
+    if (NotificationText* n = NotificationText::Ensure())
+      n->Show(SaveFailedMessage, NotificationText::NoticeType::Error);
+  } else if (failed == 0) {
+    saveFailureTold = false;
+  }
 }
 
 void UIManagerSystem::ShowNotify(NotifyType notifyType) {

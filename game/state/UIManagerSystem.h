@@ -31,6 +31,10 @@ class UIManagerSystem : public UIPanels<UIManagerSystem> {
 
   // Takes no part in the base's creation step: no keep-alive, no duplicate check.
   void Awake() override;
+  static constexpr const char* SaveFailedMessage = "PROGRESS CANNOT BE SAVED!";
+  // Escape (the device's back key) is the stack's back operation, unless input is locked;
+  // a failing save is told once per streak (the store keeps retrying).
+  void Update() override;
 
   // A toast over every panel.
   void ShowNotify(NotifyType notifyType);
@@ -47,4 +51,5 @@ class UIManagerSystem : public UIPanels<UIManagerSystem> {
  private:
   static std::map<std::string, CreationHook>& CreationHooks();
   static inline bool isLock = false;
+  static inline bool saveFailureTold = false;
 };

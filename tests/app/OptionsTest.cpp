@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/Options.h"
 
 using app::ParseOptions;
@@ -27,4 +32,36 @@ TEST(OptionsTest, BadFlagsAreReportedNotGuessed) {
     EXPECT_NE(o.error.find(c.expect), std::string::npos) << o.error;
   }
   EXPECT_TRUE(ParseOptions({"--help"}).help);
+}
+
+TEST(OptionsTest, EmptyNamesAndTheSeedRange) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* expect;
+  };
+  for (const Case& c : {Case{{"--data-dir", ""}, "--data-dir needs a folder"},
+                        Case{{"--screenshot", ""}, "--screenshot needs a file name"},
+                        Case{{"--seed", "-1"}, "whole number from 0"},
+                        Case{{"--seed", "18446744073709551616"}, "whole number from 0"}}) {
+    auto o = ParseOptions(c.args);
+    EXPECT_NE(o.error.find(c.expect), std::string::npos) << o.error;
+  }
+  auto o = ParseOptions({"--seed", "18446744073709551615"});
+  EXPECT_TRUE(o.error.empty()) << o.error;
+  ASSERT_TRUE(o.seed);
+  EXPECT_EQ(*o.seed, 18446744073709551615u);
+}
+
+TEST(OptionsTest, DataDirMustBeAFolder) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("pinworks-options-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  { std::ofstream(root / "file") << "x"; }
+  EXPECT_NE(app::CheckDataDir((root / "file").string()).find("is a file, not a folder"), std::string::npos);
+  EXPECT_NE(app::CheckDataDir((root / "file" / "below").string()).find("is a file, not a folder"), std::string::npos);
+  EXPECT_EQ(app::CheckDataDir((root / "new" / "data").string()), "");
+  EXPECT_TRUE(fs::is_directory(root / "new" / "data"));
+  EXPECT_EQ(app::CheckDataDir(root.string()), "");
+  fs::remove_all(root);
 }

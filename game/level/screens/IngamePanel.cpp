@@ -124,6 +124,7 @@ void IngameTopPanel::OnGoGome() {
   Tracking::Instance()->ButtonPressed(ScreenID::ingame_screen, ButtonID::home_btn);
   ui->ShowByName(MetaPanelNames::HomePanel, {}, UIManagerSystem::ShowType::DissmissCurrent);
   Events().Dispatch(EventKey::TurnOff{});
+  LevelManager::Instance()->ShowHomeBackdrop();
 }
 
 void IngameTopPanel::ShowHint() {

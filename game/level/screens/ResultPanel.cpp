@@ -379,6 +379,7 @@ void ResultPanel::GoHome() {
     ui->ShowByName(MetaPanelNames::HomePanel, {}, UIManagerSystem::ShowType::DissmissCurrent);
     Tracking::Instance()->ButtonPressed(ScreenID::result_screen, ButtonID::home_btn);
     Events().Dispatch(EventKey::TurnOff{});
+    LevelManager::Instance()->ShowHomeBackdrop();
   });
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Resources.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -44,4 +49,26 @@ TEST_F(ResourcesTest, TextAssets) {
   ASSERT_TRUE(t);
   EXPECT_EQ(*t, "plain text asset");
   EXPECT_FALSE(Resources::LoadText("Test/None"));
+}
+
+// A resource nested deeper than any the game ships is refused before it is parsed: the
+// copy, the field warnings and the free of such a tree would run the stack out.
+TEST_F(ResourcesTest, DeeplyNestedResourcesAreRefused) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("pinworks-res-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Resources");
+  {
+    std::ofstream out(root / "Resources" / "Deep.json");
+    out << "{\"data\": " << std::string(1000000, '[') << std::string(1000000, ']') << "}";
+  }
+  {
+    std::ofstream out(root / "Resources" / "Fine.json");
+    out << "{\"data\": " << std::string(100, '[') << std::string(100, ']') << ", \"text\": \"[[[[\"}";
+  }
+  Resources::SetAssetRoot(root.string());
+  testsupport::LogCapture log;
+  EXPECT_FALSE(Resources::LoadJson("Deep"));
+  EXPECT_TRUE(log.Contains("Resource 'Deep' is not valid JSON: nested deeper than")) << log.Problems();
+  EXPECT_TRUE(Resources::LoadJson("Fine"));
+  fs::remove_all(root);
 }

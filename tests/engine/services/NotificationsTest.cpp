@@ -131,3 +131,26 @@ TEST_F(NotificationsTest, WithoutADataFolderTheStoreLivesInMemory) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/notifications.json"));
   EXPECT_TRUE(problems.empty());
 }
+
+// Stored stores from outside: the largest id comes round instead of overflowing, and a
+// nesting that would run the stack out is kept aside like any unreadable store.
+TEST_F(NotificationsTest, StoredIdsAtTheLimitAndDeepStoresAreSafe) {
+  {
+    std::ofstream out(dir + "/notifications.json");
+    out << R"({"nextId": 2147483647, "scheduled": [{"id": 2147483647, "channel": "channel", "fireTime": 0}]})";
+  }
+  LocalNotifications& ln = LocalNotifications::Get();
+  ln.RegisterNotificationChannel(Channel());
+  int a = ln.SendNotification(Reminder("a", 60), "channel");
+  int b = ln.SendNotification(Reminder("b", 60), "channel");
+  EXPECT_EQ(a, 2147483647);
+  EXPECT_EQ(b, 1);
+
+  {
+    std::ofstream out(dir + "/notifications.json");
+    out << "{\"scheduled\": " << std::string(200000, '[') << std::string(200000, ']') << "}";
+  }
+  ln.Reload();
+  EXPECT_TRUE(ln.scheduled().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir + "/notifications.json.bad"));
+}

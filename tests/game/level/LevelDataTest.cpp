@@ -113,6 +113,27 @@ TEST_F(LevelDataTest, MissingOrBrokenAssetIsReported) {
   EXPECT_TRUE(log.Contains("is not a level document"));
 }
 
+// Level texts from outside: a nesting that would run the stack out is refused with a
+// short line; a huge count is capped and the level still opens.
+TEST_F(LevelDataTest, DeepOrHugeLevelTextsAreRefusedOrCapped) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  Build("Lv_Deep", "{\"condition\": \"Princess\", \"data\": " + deep + "}");
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(log.Contains("nested deeper than"));
+  for (const auto& l : log.lines()) EXPECT_LT(l.text.size(), 400u);
+
+  LevelData* l = Build("Lv_HugeHints", LevelDoc(With(kWalk, {{"hintNumber", "2147483647"}}), {}));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(l->hint_Data.size(), static_cast<size_t>(LevelData::kMaxHintSteps));
+  EXPECT_TRUE(log.Contains("\"hintNumber\" 2147483647 is more than"));
+
+  // A record naming a template with a huge name is skipped with a short line.
+  Build("Lv_LongName", LevelDoc(kWalk, {Record(std::string(100000, 'x'), 0, 0), Record("TestPlain", 1, 2)}));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(log.Contains("names no template"));
+  for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 400u);
+}
+
 TEST_F(LevelDataTest, WalkingEntranceMovesTheHeroToTheStartAndLiftsTheMaskOnArrival) {
   Recorder<EventKey::MoveIntro> intro;
   Recorder<EventKey::StopIntro> stop;

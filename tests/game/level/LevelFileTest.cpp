@@ -88,6 +88,44 @@ TEST(LevelDocument, SettingAKeyAgainKeepsItsPlace) {
   EXPECT_EQ(r.ToString(), R"({"a":"3","b":"2"})");
 }
 
+// Past a handful of keys an object looks keys up through its index: repeated keys still
+// replace in place and every key still reads its own value.
+TEST(LevelDocument, ManyKeysReadAndReplaceAsFewDo) {
+  std::string text = "{";
+  for (int i = 0; i < 5000; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += "\"k7\":\"again\",\"k4999\":\"last\"}";
+  JsonNode doc = JsonNode::Parse(text);
+  ASSERT_TRUE(doc.IsObject());
+  EXPECT_EQ(doc.Count(), 5000u);
+  EXPECT_EQ(doc["k7"].Value(), "again");
+  EXPECT_EQ(doc.members()[7].first, "k7");
+  EXPECT_EQ(doc["k4999"].Value(), "last");
+  EXPECT_EQ(doc["k1234"].AsInt(), 1234);
+  EXPECT_FALSE(doc.HasKey("k5000"));
+  JsonNode copy = doc;
+  copy.Set("k0", "changed");
+  EXPECT_EQ(copy["k0"].Value(), "changed");
+  EXPECT_EQ(doc["k0"].Value(), "0");
+  copy.Set("new", "n");
+  EXPECT_EQ(copy.members().back().first, "new");
+  EXPECT_EQ(copy["new"].Value(), "n");
+}
+
+// A nesting that would run the stack out when freed or printed is no document.
+TEST(LevelDocument, DeepNestingIsNoDocument) {
+  for (const char* open : {"[", "{\"a\":"}) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += open;
+    std::string error;
+    EXPECT_FALSE(JsonNode::Parse(text, &error).exists());
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+  }
+  std::string fine = std::string(100, '[') + std::string(100, ']');
+  EXPECT_TRUE(JsonNode::Parse(fine).IsArray());
+  // Brackets inside strings are text, not nesting.
+  EXPECT_TRUE(JsonNode::Parse("{\"a\":\"" + std::string(1000, '[') + "\"}").IsObject());
+}
+
 TEST(LevelDocument, WritersUsePlainDecimalsAndBoolWords) {
   EXPECT_EQ(JsonNode::FormatFloat(1.5f), "1.5");
   EXPECT_EQ(JsonNode::FormatFloat(20.0f), "20");

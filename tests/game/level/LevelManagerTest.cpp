@@ -2,6 +2,10 @@
 // the decision: activation and outcome counting, progress and IQ, the gift meter, pacing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/core/Clock.h"
@@ -515,6 +519,21 @@ TEST_F(LevelManagerTest, RecordsAreSavedWhenTheAppLeavesAndRestoredWhenItReturns
   EXPECT_EQ(SaverData::NumberTimePlayOnDay(), 0);  // another day
 }
 
+// Stored times at the ends of their range come back from the background without an
+// overflow: the gacha is ready or keeps its time.
+TEST_F(LevelManagerTest, StoredTimesAtTheLimitsSurviveAReturn) {
+  const int64_t lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+  for (auto [lastPlay, gacha] : {std::pair{lo, int64_t{100}}, std::pair{hi, int64_t{100}}, std::pair{int64_t{0}, lo},
+                                 std::pair{lo, hi}, std::pair{hi, lo}}) {
+    rt().SetPaused(true);
+    SaverData::set_LastTimePlayGame(lastPlay);
+    SaverData::set_TimeGacha(gacha);
+    SaverData::SaveConfigInGame();
+    rt().SetPaused(false);
+    EXPECT_GE(SaverData::TimeGacha(), 0);
+  }
+}
+
 TEST_F(LevelManagerTest, DestroyingTheManagerSavesTheRecords) {
   SaverData::set_IQ(31);
   engine::DestroyImmediate(&m->gameObject());
@@ -524,6 +543,34 @@ TEST_F(LevelManagerTest, DestroyingTheManagerSavesTheRecords) {
   EXPECT_FALSE(engine::Prefs::GetString(SaverData::SettingKey).empty());
   EXPECT_FALSE(engine::Prefs::GetString(SaverData::ConfigKey).empty());
   EXPECT_FALSE(LevelManager::Initialized());
+}
+
+// The game's quit, as the executable makes it (quit, save, shut down): the records reach
+// the file on disk, with the time the game was left.
+TEST_F(LevelManagerTest, QuittingSavesTheRecordsToDisk) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("pinworks-quit-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  auto clock = std::make_unique<engine::ManualClock>(1767225600);
+  rt().SetClock(std::move(clock));
+  engine::Prefs::Open(dir.string());
+  engine::Prefs::SaveEachFrame();
+  SaverData::set_IQ(42);
+  SaverData::set_Coin(315);
+  rt().Frame();
+  rt().Quit();
+  engine::Prefs::Save();
+  engine::Runtime::Shutdown();
+
+  engine::Runtime::Reset();  // the next start
+  engine::Prefs::Open(dir.string());
+  SaverData::LoadPlayerInfo();
+  SaverData::LoadConfigInGame();
+  EXPECT_EQ(SaverData::IQ(), 42);
+  EXPECT_EQ(SaverData::Coin(), 315);
+  EXPECT_EQ(SaverData::LastTimePlayGame(), 1767225600);
+  engine::Prefs::OpenInMemory();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -62,6 +62,25 @@ TEST_F(PinTest, ATapPullsAFreePinOutAndCountsOneActivation) {
   EXPECT_EQ(calls, 1);
 }
 
+// Unassigning drops every action the pin would run when pulled; the pull itself goes on.
+TEST_F(PinTest, UnassignedActionsDoNotRunWhenThePinIsPulled) {
+  Recorder<EventKey::ActiveObject> active;
+  ASSERT_TRUE(Play({Pin(-1, 1, 0, 2)}));
+  PullBar* pin = Object<PullBar>(0);
+  ASSERT_TRUE(pin);
+  int first = 0, second = 0, later = 0;
+  pin->AssignAction([&] { ++first; });
+  pin->AssignAction([&] { ++second; });
+  pin->UnAssignAction();
+  pin->AssignAction(nullptr);  // no action is no entry
+  pin->AssignAction([&] { ++later; });
+  Tap({0, 1});
+  EXPECT_EQ(active.size(), 1u);
+  EXPECT_TRUE(pin->WasOut);
+  EXPECT_EQ(first + second, 0);
+  EXPECT_EQ(later, 1);
+}
+
 TEST_F(PinTest, ABlockedPinLurchesToTheObstacleAndStays) {
   Recorder<EventKey::ActiveObject> active;
   // The lying pin slides toward −x, where the standing one crosses its path at x = −1.

@@ -10,8 +10,10 @@
 #include <vector>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/Device.h"
@@ -146,6 +148,43 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
   }
   std::lock_guard lock(mutex_);
   EXPECT_EQ(problems_, "");
+}
+
+// Every text of the screen stays inside its box: no word wider than the box and no more
+// lines than it holds, on a phone (1080×1920) and on a tablet (1536×2048).
+TEST_P(PanelLooksTest, EveryTextFitsItsBox) {
+  const LookCase& c = GetParam();
+  SaverData::set_Heart(3);
+  SaverData::set_Coin(1250);
+  SaverData::set_LevelUnlocked(6);
+  Scenes::Register(rt());
+  rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
+  rt().RunFrames(2);
+  if (c.level) {
+    LevelManager::Instance()->LoadLevel(0, false, true, false, true);
+    rt().RunSeconds(3.5f);
+  }
+  ui()->HideAll();
+  Panel* panel = c.show(*ui());
+  ASSERT_TRUE(panel);
+  rt().RunSeconds(c.settle);
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    rt().Frame();
+    engine::RenderSystem::Get().RenderNow();  // canvases take the new screen when drawn
+    for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>()) {
+      if (t->text.empty() || !t->gameObject().activeInHierarchy()) continue;
+      engine::Vec2 box = engine::RectOf(t->gameObject()).size();
+      engine::Vec2 need = engine::UIMeasure::TextSize(*t, box.x);
+      // Half a line of slack: a line box is taller than its letters.
+      float slack = 0.5f * static_cast<float>(t->fontSize);
+      EXPECT_LE(need.x, box.x + 1) << t->gameObject().name() << " \"" << t->text << "\" is wider than its box";
+      EXPECT_LE(need.y, box.y + slack) << t->gameObject().name() << " \"" << t->text << "\" needs " << need.y
+                                        << " of " << box.y << " (more lines than its box holds)";
+    }
+  }
+  engine::Screen::SetSize(1080, 1920);
 }
 
 using Show = UIManagerSystem::ShowType;

@@ -172,4 +172,13 @@ TEST_F(AdsConfigTest, WithoutAnyConfigurationTheGameRunsWithoutAdvertisements) {
   EXPECT_EQ(engine::AdNetwork::Get().history().size(), 0u);
 }
 
+// The cached copy comes from the preference store: a nesting that would run the stack out
+// reads as no configuration.
+TEST_F(AdsConfigTest, ADeepCachedCopyIsNoConfiguration) {
+  std::string why;
+  std::string deep = "{\"info\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+  EXPECT_FALSE(AdsConfig::ApiInfo::FromJson(deep, &why));
+  EXPECT_NE(why.find("nested deeper than"), std::string::npos) << why;
+}
+
 }  // namespace

@@ -151,3 +151,26 @@ TEST_F(BonusLifePopupTest, TheHeartsRowCountsDownToTheNextHeart) {
 }
 
 }  // namespace
+
+namespace {
+void PressEscape() {
+  engine::Runtime::Get().keyQueue().push_back({engine::Key::Escape, true});
+  engine::Runtime::Get().Frame();
+  engine::Runtime::Get().keyQueue().push_back({engine::Key::Escape, false});
+  engine::Runtime::Get().Frame();
+}
+}  // namespace
+
+// Escape is the back key: the popup in front closes, but not while input is locked.
+TEST_F(BonusLifePopupTest, EscapeClosesThePopupInFront) {
+  BonusLifePopup* popup = Open();
+  ASSERT_TRUE(popup);
+  rt().RunSeconds(0.5f);
+  UIManagerSystem::set_IsLock(true);
+  PressEscape();
+  EXPECT_TRUE(popup->gameObject().activeSelf());
+  UIManagerSystem::set_IsLock(false);
+  PressEscape();
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+  EXPECT_EQ(UIManagerSystem::Instance()->Top(), nullptr);
+}

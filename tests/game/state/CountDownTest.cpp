@@ -1,5 +1,7 @@
 // The countdowns: tick and completion order, forced and unforced starts, the heart
 // catch-up at creation and on return from the background, and the gacha on return.
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "framework/EventKey.h"
@@ -136,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// Stored times at the ends of their range read as "long ago" or "nothing left", never
+// as an overflow.
+struct LimitCase {
+  const char* what;
+  int hearts;
+  int64_t updateHeartTime;
+  int64_t remain;
+  int expectHearts;
+};
+class HeartLimitTest : public CountDownTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(HeartLimitTest, Saturate) {
+  const LimitCase& c = GetParam();
+  StorePlayer([&](PlayerData& p) {
+    p.set_Heart(c.hearts);
+    p.set_RemainHeart(c.remain);
+    p.set_UpdateHeartTime(c.updateHeartTime);
+  });
+  Manager();
+  EXPECT_EQ(SaverData::Heart(), c.expectHearts);
+  EXPECT_LE(Manager()->TimeRemainCountHeart(), Constants::TimePerHeartAfterEffect());
+  rt().RunSeconds(1.1f);
+}
+
+constexpr int64_t kLo = std::numeric_limits<int64_t>::min(), kHi = std::numeric_limits<int64_t>::max();
+INSTANTIATE_TEST_SUITE_P(Limits, HeartLimitTest,
+                         ::testing::Values(LimitCase{"tick_at_the_minimum_no_hearts", 0, kLo, 0, 5},
+                                           LimitCase{"remaining_at_the_minimum", 2, kNow - 10, kLo, 3},
+                                           LimitCase{"remaining_at_the_maximum", 2, kNow - 10, kHi, 2},
+                                           LimitCase{"both_at_the_minimum", 0, kLo, kLo, 5},
+                                           LimitCase{"tick_at_the_maximum", 1, kHi, kHi, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CountDownTest, FullHeartsAtCreationRecordTheInstant) {
   Manager();

@@ -160,6 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"CG", R"({"gsi":["h01",3]})"},
                       BadText{"CG", R"({"ntp":-2147483649})"}));
 
+// A stored value nested too deep, or too long to print, is kept aside like any bad record
+// and its log line shows only the start of it.
+TEST_F(RecordsTest, DeepOrLongValuesAreKeptAsideWithAShortLine) {
+  const std::string deep = "{\"coin\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  const std::string wide = "{\"coin\":\"" + std::string(100000, 'x') + "\"}";
+  for (const std::string& text : {deep, wide}) {
+    engine::Prefs::SetString("PD", text);
+    SaverData::LoadPlayerInfo();
+    EXPECT_EQ(engine::Prefs::GetString("PD.bak"), text);
+    EXPECT_TRUE(log.Contains("Stored record \"PD\" is not readable")) << log.Problems();
+    for (const auto& l : log.lines()) EXPECT_LT(l.text.size(), 400u);
+    SaverData::SavePlayerInfo();
+    EXPECT_EQ(engine::Prefs::GetString("PD"), kNewPlayer);
+  }
+}
+
 TEST_F(RecordsTest, EmptyTextIsAFirstRunWithoutBackup) {
   engine::Prefs::SetString("PD", "");
   SaverData::LoadPlayerInfo();

@@ -100,6 +100,14 @@ TEST_F(StartupTest, DayCountersOnTheFirstAndTheSecondLaunchOfADay) {
   EXPECT_EQ(SaverData::NumberTimePlayOnDay(), 0);
 }
 
+TEST_F(StartupTest, PlaysPerDayAtTheTopOfTheRangeStayThere) {
+  Boot();
+  SaverData::set_TimePlayPerDay(std::numeric_limits<int>::max());
+  SaverData::SaveConfigInGame();
+  Boot();
+  EXPECT_EQ(SaverData::TimePlayPerDay(), std::numeric_limits<int>::max());
+}
+
 TEST_F(StartupTest, FromTheLogoToTheHomeSceneBehindTheTransition) {
   Boot();
   engine::SceneObject* logoObject = engine::Find("Canvas/Logo");

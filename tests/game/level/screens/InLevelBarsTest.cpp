@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/ClipAnimation.h"
+#include "engine/services/AdNetwork.h"
 #include "game/level/screens/IngamePanel.h"
 #include "game/state/Mediation.h"
 #include "game/state/NotifyPopup.h"
@@ -107,6 +108,29 @@ TEST_F(InLevelBarsTest, ReplayRestartsTheLevelAndHomeClearsIt) {
   EXPECT_EQ(off.size(), 1u);
   EXPECT_EQ(Pressed("ingame_screen", "home_btn"), 1);
   EXPECT_FALSE(panel()->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Skipping by video: the next level starts half a second after the watched video.
+TEST_F(InLevelBarsTest, SkipByVideoStartsTheNextLevelHalfASecondAfterTheVideo) {
+  LoadAds();
+  StartLevel(0);
+  Recorder<EventKey::StartNewLevel> started;
+  Tap(panel()->bottomPanel->skipButton.get());
+  ASSERT_TRUE(engine::AdNetwork::Get().placeholder());
+  ASSERT_TRUE(rt().RunUntil([] { return !engine::AdNetwork::Get().placeholder(); }, 300));
+  double closed = Now();
+  RunTo(closed, 0.4);
+  EXPECT_TRUE(started.empty());
+  RunTo(closed, 0.6);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started.last().Level, 1);
+  EXPECT_EQ(manager()->CurrentLevel(), 1);
+  rt().RunSeconds(2);
+  EXPECT_EQ(started.size(), 1u) << "one skip, one level";
 }
 
 }  // namespace

@@ -273,3 +273,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The result screen's home button: the level is cleared, the screen closes, the covering
+// screen's TurnOff goes out and home shows its backdrop again.
+TEST_F(ResultTest, HomeLeavesTheLevelAndBringsTheHomeBackdropBack) {
+  double t0 = Win();
+  RunTo(t0, 0.52);
+  ASSERT_TRUE(Showing());
+  RunTo(t0, 3.6);
+  ASSERT_TRUE(Answers(result()->homeButton.get()));
+  Recorder<EventKey::TurnOff> off;
+  Tap(result()->homeButton.get());
+  ASSERT_TRUE(rt().RunUntil([&] { return !off.empty(); }, 600));
+  EXPECT_EQ(off.size(), 1u);
+  EXPECT_FALSE(manager()->CurLvlGO());
+  EXPECT_FALSE(Showing());
+  EXPECT_EQ(Pressed("result_screen", "home_btn"), 1);
+  InGameBackGround* city = manager()->TopBackGround();
+  ASSERT_TRUE(city);
+  EXPECT_TRUE(city->newyorkBG->activeSelf()) << "the skyline the home starts with";
+  EXPECT_TRUE(manager()->Bg()->Container->activeSelf()) << "the wall the home starts with";
+  // No automatic replay follows once home.
+  Recorder<EventKey::StartNewLevel> started;
+  rt().RunSeconds(10);
+  EXPECT_TRUE(started.empty());
+}
+
+}  // namespace
