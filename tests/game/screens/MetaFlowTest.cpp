@@ -7,6 +7,7 @@
 #include "game/level/screens/LevelPanelFlow.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/MetaPanels.h"
+#include "game/screens/RateMe.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
 #include "tests/game/screens/ScreensTestKit.h"

@@ -1,5 +1,6 @@
 // The out-of-hearts popup on its shipped template, with rewarded videos from the stand-in.
 #include "game/state/BonusLifePopup.h"
+#include "engine/core/Input.h"
 #include "game/state/Constants.h"
 #include "game/state/CountDownManager.h"
 #include "game/state/GameUIHooks.h"
@@ -154,9 +155,9 @@ TEST_F(BonusLifePopupTest, TheHeartsRowCountsDownToTheNextHeart) {
 
 namespace {
 void PressEscape() {
-  engine::Runtime::Get().keyQueue().push_back({engine::Key::Escape, true});
+  engine::Input::QueueKey(engine::Key::Escape, true);
   engine::Runtime::Get().Frame();
-  engine::Runtime::Get().keyQueue().push_back({engine::Key::Escape, false});
+  engine::Input::QueueKey(engine::Key::Escape, false);
   engine::Runtime::Get().Frame();
 }
 }  // namespace
