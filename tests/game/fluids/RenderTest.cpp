@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/core/Template.h"
 #include "game/fluids/MultiColorManager.h"
 #include "tests/game/fluids/FluidKit.h"
 
@@ -87,6 +88,91 @@ TEST_F(FluidLookTest, GasIsATranslucentGreenCloud) {
   // Translucent: what is behind still shows through.
   EXPECT_NE(inCloud.r, behind.r);
   EXPECT_GT(inCloud.r + inCloud.b, 60);
+}
+
+class ColourHandOverTest : public FluidTest {
+ protected:
+  Hydrel::Hydrel_Spawner* NewSpawner(const std::string& type, int scheme, engine::Color fill, engine::Color stroke) {
+    auto* o = engine::SceneObject::Create("Spawner");
+    auto* s = o->AddComponent<Hydrel::Hydrel_Spawner>();
+    s->HydrelType = type;
+    s->ColorScheme = scheme;
+    s->FillColor = fill;
+    s->StrokeColor = stroke;
+    s->WaterMaterial = std::make_shared<engine::Material>("FluidToon");
+    return s;
+  }
+};
+
+TEST_F(ColourHandOverTest, ToonSchemesFillTheirSlotsAndTheFirstColourFillsTheRest) {
+  ASSERT_TRUE(Play({}, 0));
+  engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+  Hydrel::Hydrel_Spawner* a = NewSpawner("Toon", 1, red, white);
+  Hydrel::Hydrel_Spawner* b = NewSpawner("Toon", 2, green, blue);
+  a->AlphaCutOff = 0.4f;
+  a->AlphaStroke = 0.1f;
+  a->SetToonWaterparams(a->FillColor, a->StrokeColor, a->AlphaCutOff, a->AlphaStroke);
+  b->SetToonWaterparams(b->FillColor, b->StrokeColor, b->AlphaCutOff, b->AlphaStroke);
+  auto colors = b->WaterMaterial->GetColorArray("_colorArray");
+  auto values = b->WaterMaterial->GetFloatArray("_cutOffStrokeArray");
+  ASSERT_EQ(colors.size(), 12u);
+  EXPECT_EQ(colors[0], red);
+  EXPECT_EQ(colors[1], white);
+  EXPECT_EQ(colors[2], green);
+  EXPECT_EQ(colors[3], blue);
+  for (size_t i = 4; i < 12; ++i) EXPECT_EQ(colors[i], red);
+  EXPECT_FLOAT_EQ(values[0], 0.4f);
+  EXPECT_FLOAT_EQ(values[1], 0.1f);
+  EXPECT_FLOAT_EQ(values[5], 0.3f);
+  EXPECT_FLOAT_EQ(a->WaterMaterial->GetFloat("__Cutoff"), 0.4f);
+  // A scheme outside 1 … 6 writes and pushes nothing.
+  auto before = Hydrel::MultiColorManager::instance->_arrayColors;
+  Hydrel::MultiColorManager::SetColorScheme(7, a->WaterMaterial.get(), blue, blue, 0, 0);
+  EXPECT_EQ(Hydrel::MultiColorManager::instance->_arrayColors, before);
+}
+
+TEST_F(ColourHandOverTest, TheOutlineReachesEverySpawnerAndTheEffectCamera) {
+  ASSERT_TRUE(Play({Spawner("Water", 0, 3, 5, 2)}));
+  engine::Color c{0.2f, 0.4f, 0.6f, 1};
+  Hydrel::Hydrel_Spawner* r = NewSpawner("Regular", 1, c, c);
+  r->Sorting = 7;
+  r->SetRegularWaterparams(r->FillColor, r->StrokeColor, 0.3f, 0.1f);
+  for (Hydrel::Hydrel_Spawner* s : All<Hydrel::Hydrel_Spawner>()) EXPECT_EQ(s->StrokeColor, c);
+  engine::Camera* effect = engine::Find("1-EffectCamera")->GetComponent<engine::Camera>();
+  EXPECT_EQ(effect->backgroundColor, engine::Color(0.2f, 0.4f, 0.6f, 0));
+  EXPECT_FLOAT_EQ(r->WaterMaterial->GetFloat("_botmcut"), 0.3f);
+  EXPECT_FLOAT_EQ(r->WaterMaterial->GetFloat("_constant"), 0.1f);
+  EXPECT_EQ(engine::Find("EffectQuad")->GetComponent<engine::MeshRenderer>()->sortingOrder, 7);
+  r->Distortion = 0.5f;
+  r->SetRefractingWaterparams(r->Intensity, r->Distortion, r->DistortionSpeed);
+  EXPECT_FLOAT_EQ(r->WaterMaterial->GetFloat("_Mag"), 5);
+}
+
+TEST_F(ColourHandOverTest, BuffersAreRebuiltWhenTakenAwayAndTheOldOnesReleased) {
+  ASSERT_TRUE(Play({Spawner("Water", 0, 3, 5, 2)}));
+  rt().Frame();
+  ResizeQuadEffectController* q = ResizeQuadEffectController::instance.get();
+  ASSERT_TRUE(q);
+  // Two more controllers: the rebuild keeps one.
+  for (int i = 0; i < 2; ++i) engine::Instantiate(&q->gameObject(), q->transform().parent());
+  ResizeQuadEffectController::instance = nullptr;
+  ResizeQuadEffectController::RebuildTextures(1);
+  EXPECT_EQ(All<ResizeQuadEffectController>().size(), 1u);
+  q = ResizeQuadEffectController::instance.get();
+  ASSERT_TRUE(q);
+  EXPECT_TRUE(q->FlipTexture);
+  std::shared_ptr<engine::RenderTexture> old = q->effectTexture();
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->width(), engine::Camera::main()->pixelWidth());
+  engine::RenderSystem::Get().RenderNow();
+  EXPECT_TRUE(old->IsCreated());
+  q->AboutToRebuildAll();
+  rt().Frame();
+  EXPECT_NE(q->effectTexture(), old);
+  EXPECT_FALSE(old->IsCreated()) << "a replaced buffer gives its pixels back";
+  auto* mr = q->gameObject().GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(mr->sharedMaterial->GetTexture("_MainTex"), q->effectTexture());
+  EXPECT_EQ(mr->sharedMaterial->GetTexture("_EffectTex"), q->effectTexture());
 }
 
 }  // namespace
