@@ -163,7 +163,7 @@ TEST_F(ColourHandOverTest, BuffersAreRebuiltWhenTakenAwayAndTheOldOnesReleased) 
   EXPECT_TRUE(q->FlipTexture);
   std::shared_ptr<engine::RenderTexture> old = q->effectTexture();
   ASSERT_TRUE(old);
-  EXPECT_EQ(old->width(), engine::Camera::main()->pixelWidth());
+  EXPECT_EQ(old->width(), engine::Camera::main()->pixelWidth() / 2);  // the rig draws at half size
   engine::RenderSystem::Get().RenderNow();
   EXPECT_TRUE(old->IsCreated());
   q->AboutToRebuildAll();
