@@ -6,7 +6,9 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/core/Template.h"
 #include "game/fluids/MultiColorManager.h"
 #include "tests/game/fluids/FluidKit.h"
@@ -88,6 +90,34 @@ TEST_F(FluidLookTest, GasIsATranslucentGreenCloud) {
   // Translucent: what is behind still shows through.
   EXPECT_NE(inCloud.r, behind.r);
   EXPECT_GT(inCloud.r + inCloud.b, 60);
+}
+
+// The rig's fluid material on a known alpha ramp: empty below the cut-off, then the
+// outline, the glossy band and the fill; a red-tinted drop takes scheme 1's values.
+TEST(HydrelToonMaterial, CutOffOutlineGlossAndFill) {
+  engine::Material m("HydrelToon");
+  ASSERT_EQ(m.shaderName(), "HydrelToon");
+  m.SetFloat("_Cutoff", 0.3f);
+  m.SetFloat("_Stroke", 0.1f);
+  m.SetFloat("_GlossWidth", 0.2f);
+  m.SetFloat("_Gloss", 0.5f);
+  m.SetColor("_Color", {0, 0, 1, 1});
+  m.SetColor("_StrokeColor", {0, 0, 0.5f, 1});
+  engine::Bitmap ramp(5, 1);
+  const int alphas[] = {60, 90, 110, 150, 250};  // empty, outline, gloss, gloss, fill
+  for (int x = 0; x < 5; ++x) ramp.at(x, 0) = engine::PackPixel(alphas[x], alphas[x], alphas[x], alphas[x]);
+  engine::Texture src(ramp);
+  src.filterMode = engine::FilterMode::Point;
+  engine::RenderTexture out(5, 1);
+  out.Create();
+  engine::Graphics::Blit(src, out, &m);
+  auto px = [&](int x) { return engine::Unpremultiply(out.image.at(x, 0)); };
+  EXPECT_LT(px(0).a, 0.01f);
+  EXPECT_NEAR(px(1).b, 0.5f, 0.02f);
+  EXPECT_NEAR(px(2).r, 0.5f, 0.02f);  // halfway to white
+  EXPECT_NEAR(px(3).b, 1, 0.02f);
+  EXPECT_NEAR(px(4).r, 0, 0.02f);
+  EXPECT_NEAR(px(4).b, 1, 0.02f);
 }
 
 class ColourHandOverTest : public FluidTest {
