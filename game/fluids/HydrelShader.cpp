@@ -42,43 +42,67 @@ void Prepare(const engine::Material& m, const engine::Texture*, engine::ShaderPa
   }
 }
 
+struct Band {
+  int cut, stroke, gloss;
+  Pixel fill, line, shine;
+  bool operator==(const Band&) const = default;
+};
+
+// What each density (0..255) of a band comes out as.
+struct Table {
+  Band band{-1, 0, 0, 0, 0, 0};
+  Pixel out[256];
+  void Build(const Band& b) {
+    band = b;
+    for (int d = 0; d < 256; ++d) {
+      int above = d - b.cut;
+      if (d == 0 || above <= 0) {
+        out[d] = 0;
+        continue;
+      }
+      Pixel o = above < b.stroke ? b.line : (above < b.stroke + b.gloss ? b.shine : b.fill);
+      // A few levels of softness at the outer edge.
+      out[d] = above >= 6 ? o : engine::px::Scale(o, static_cast<uint32_t>(above * 256 / 6));
+    }
+  }
+};
+
 void Process(Pixel* src, int n, const engine::ShadeContext& ctx) {
   const engine::ShaderParams& p = *ctx.params;
   const bool schemes = p.f[30] > 0;
-  const int glossW = static_cast<int>(p.f[2]);
+  const int gloss = static_cast<int>(p.f[2]);
+  // Tables kept while the values stay the same, which is every span of a frame.
+  thread_local Table tables[4];
+  Band plain{static_cast<int>(p.f[0]), static_cast<int>(p.f[1]), gloss, p.c[0], p.c[1], p.c[2]};
+  if (!(tables[0].band == plain)) tables[0].Build(plain);
+  for (size_t k = 0; k < 3 && schemes; ++k) {
+    Band b{static_cast<int>(p.f[3 + 3 * k]), static_cast<int>(p.f[4 + 3 * k]), gloss, p.c[3 + 3 * k],
+           p.c[4 + 3 * k], p.c[5 + 3 * k]};
+    if (!(tables[1 + k].band == b)) tables[1 + k].Build(b);
+  }
+  // Inside a pool the summed drops saturate, so long runs repeat one value.
+  Pixel lastIn = 0, lastOut = 0;
   for (int i = 0; i < n; ++i) {
     Pixel s = src[i];
-    int a = static_cast<int>(engine::PixelA(s));
-    if (a == 0) {
-      src[i] = 0;
+    if (s == lastIn) {
+      src[i] = lastOut;
       continue;
     }
-    int density = a;
-    int cut = static_cast<int>(p.f[0]), stroke = static_cast<int>(p.f[1]);
-    Pixel fill = p.c[0], line = p.c[1], gloss = p.c[2];
-    if (schemes) {
-      int ch[3] = {static_cast<int>(engine::PixelR(s)), static_cast<int>(engine::PixelG(s)),
-                   static_cast<int>(engine::PixelB(s))};
-      int best = ch[0] >= ch[1] ? (ch[0] >= ch[2] ? 0 : 2) : (ch[1] >= ch[2] ? 1 : 2);
-      int other = std::max(ch[(best + 1) % 3], ch[(best + 2) % 3]);
-      if (ch[best] > other + other / 2 + 8) {
-        density = ch[best];
-        size_t k = static_cast<size_t>(3 * best);
-        cut = static_cast<int>(p.f[3 + k]);
-        stroke = static_cast<int>(p.f[4 + k]);
-        fill = p.c[3 + k];
-        line = p.c[4 + k];
-        gloss = p.c[5 + k];
+    lastIn = s;
+    uint32_t density = engine::PixelA(s);
+    const Table* t = &tables[0];
+    if (schemes && density) {
+      uint32_t r = engine::PixelR(s), g = engine::PixelG(s), b = engine::PixelB(s);
+      uint32_t best = r >= g ? (r >= b ? 0 : 2) : (g >= b ? 1 : 2);
+      uint32_t top = best == 0 ? r : (best == 1 ? g : b);
+      uint32_t other = best == 0 ? std::max(g, b) : (best == 1 ? std::max(r, b) : std::max(r, g));
+      if (top > other + other / 2 + 8) {
+        density = top;
+        t = &tables[1 + best];
       }
     }
-    if (density <= cut) {
-      src[i] = 0;
-      continue;
-    }
-    int above = density - cut;
-    Pixel out = above < stroke ? line : (above < stroke + glossW ? gloss : fill);
-    // A few levels of softness at the outer edge.
-    src[i] = above >= 6 ? out : engine::px::Scale(out, static_cast<uint32_t>(above * 256 / 6));
+    lastOut = t->out[density];
+    src[i] = lastOut;
   }
 }
 

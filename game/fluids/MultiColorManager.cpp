@@ -138,6 +138,9 @@ void ResizeQuadEffectController::RebuildRenderTexturesAll() {
   }
   Drop(effectTex_);
   effectTex_ = NewBuffer(w, h);
+  // A coarser buffer is read texel by texel: the fluid's edges are a hard threshold anyway,
+  // and a filtered read of every screen pixel costs more than it shows.
+  if (k < 1) effectTex_->filterMode = engine::FilterMode::Point;
   if (m) {
     m->SetTexture("_MainTex", effectTex_);
     m->SetTexture("_EffectTex", effectTex_);
