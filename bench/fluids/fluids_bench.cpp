@@ -105,6 +105,10 @@ void BM_FluidStep(benchmark::State& state) {
   Settle();
   state.counters["drops"] = static_cast<double>(Drops().size());
   Physics2D::set_autoSimulation(false);
+  for (int i = 0; i < 600; ++i) Physics2D::Simulate(kStep);
+  int awake = 0;
+  for (Rigidbody2D* b : Drops()) awake += b->IsAwake() ? 1 : 0;
+  state.counters["awake"] = awake;
   double total = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -142,6 +146,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
   for (const Circle& c : circles) {
     b2BodyDef bd;
     bd.type = b2_dynamicBody;
+    bd.fixedRotation = true;  // as the drops
     bd.position.Set(c.p.x, c.p.y);
     bd.linearVelocity.Set(c.v.x, c.v.y);
     b2Body* body = world.CreateBody(&bd);
