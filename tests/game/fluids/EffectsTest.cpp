@@ -114,6 +114,46 @@ TEST_F(EffectsTest, ParticlesTurnToSteamOnLavaAndShrinkAway) {
   EXPECT_FALSE(steam) << "gone after half a life";
 }
 
+TEST_F(EffectsTest, ConfigLavaMeetingWaterLeavesOneStone) {
+  ASSERT_TRUE(Play({}, 0));
+  auto make = [](const char* name, engine::Vec3 at) {
+    auto* o = engine::SceneObject::Create(name);
+    o->set_tag("DynamicParticle");
+    o->transform().set_position(at);
+    auto* b = o->AddComponent<engine::Rigidbody2D>();
+    b->set_gravityScale(0);
+    auto* c = o->AddComponent<engine::CircleCollider2D>();
+    auto* p = o->AddComponent<DynamicParticleConfig>();
+    p->Rib = b;
+    p->Col = c;
+    p->stone = engine::TemplateRef{"ObjectIngame/FluidStone"};
+    return p;
+  };
+  DynamicParticleConfig* lava = make("Lava", {0, 0, 0});
+  DynamicParticleConfig* water = make("Water", {5, 0, 0});
+  EXPECT_EQ(water->currentState, DynamicParticleConfig::STATES::WATER);
+  lava->SetState(DynamicParticleConfig::STATES::LAVA);
+  engine::Ref<engine::SceneObject> l(&lava->gameObject()), w(&water->gameObject());
+  size_t stones = All<ObjectStone>().size();
+  engine::Collision2D c;
+  c.gameObject = &water->gameObject();
+  c.collider = water->Col.get();
+  water->OnCollisionEnter2D([&] {
+    engine::Collision2D back;
+    back.gameObject = &lava->gameObject();
+    back.collider = lava->Col.get();
+    return back;
+  }());
+  EXPECT_TRUE(w) << "only the lava side acts";
+  lava->OnCollisionEnter2D(c);
+  EXPECT_TRUE(lava->hadCollision);
+  rt().RunSeconds(0.1f);
+  EXPECT_FALSE(l);
+  EXPECT_FALSE(w);
+  ASSERT_EQ(All<ObjectStone>().size(), stones + 1);
+  EXPECT_NEAR(All<ObjectStone>().back()->transform().localScale().x, 0.2f, 1e-5f);
+}
+
 TEST_F(EffectsTest, TheGeneratorMakesAtMostOneParticlePerFrame) {
   ASSERT_TRUE(Play({}, 0));
   auto* o = engine::SceneObject::Create("Generator");

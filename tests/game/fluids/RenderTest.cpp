@@ -203,6 +203,30 @@ TEST_F(ColourHandOverTest, BuffersAreRebuiltWhenTakenAwayAndTheOldOnesReleased) 
   auto* mr = q->gameObject().GetComponent<engine::MeshRenderer>();
   EXPECT_EQ(mr->sharedMaterial->GetTexture("_MainTex"), q->effectTexture());
   EXPECT_EQ(mr->sharedMaterial->GetTexture("_EffectTex"), q->effectTexture());
+  // The rig going with its scene gives its buffers back and leaves the shared material clean.
+  std::shared_ptr<engine::RenderTexture> last = q->effectTexture();
+  engine::RenderSystem::Get().RenderNow();
+  std::shared_ptr<engine::Material> shared = mr->sharedMaterial;
+  engine::DestroyImmediate(engine::Find("FluidRig"));
+  EXPECT_FALSE(last->IsCreated());
+  EXPECT_EQ(shared->GetTexture("_MainTex"), nullptr);
+}
+
+TEST_F(ColourHandOverTest, TheCameraEffectSwitchesOffWithoutASupportedMaterial) {
+  ASSERT_TRUE(Play({}, 0));
+  auto* o = engine::SceneObject::Create("Cam");
+  o->AddComponent<engine::Camera>();
+  auto* fx = o->AddComponent<Hydrel::MetaballCameraEffect>();
+  rt().Frame();
+  EXPECT_FALSE(fx->enabled());
+  EXPECT_FALSE(fx->bgTargetTexture) << "released when switched off";
+  auto* ok = o->AddComponent<Hydrel::MetaballCameraEffect>();
+  ok->cutOutMaterial = std::make_shared<engine::Material>("FluidCutoff");
+  rt().Frame();
+  EXPECT_TRUE(ok->enabled());
+  ASSERT_TRUE(ok->bgTargetTexture);
+  EXPECT_EQ(ok->bgTargetTexture->width(), engine::Screen::width());
+  engine::RenderSystem::Get().RenderNow();
 }
 
 }  // namespace
