@@ -151,7 +151,7 @@ void Hydrel_Spawner::ReleaseDrop(engine::SceneObject* drop) {
   for (auto& slot : WaterDropsObjects) {
     if (slot.get() != drop) continue;
     if (auto* d = drop->GetComponent<MetaballParticleClass>(); d && d->Active()) --DropsUsed;
-    slot = PrepareDrop(DropLayer() >= 0 && slot.get() != WaterDropsObjects[0].get() ? DropLayer() : drop->layer());
+    slot = PrepareDrop(drop->layer());
     return;
   }
 }

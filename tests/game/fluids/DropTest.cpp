@@ -2,6 +2,9 @@
 // leave their spawners' slots and come back from the pool clean.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/render/RenderSystem.h"
 #include "framework/PoolManager.h"
 #include "tests/game/fluids/FluidKit.h"
 
@@ -23,6 +26,10 @@ TEST_F(DropTest, WaterPouredOntoMagmaMakesStones) {
   }
   EXPECT_GT(Heard("MagmaCollision"), 0);
   rt().RunSeconds(1);
+  if (const char* dir = std::getenv("PINWORKS_FLUID_SHOTS")) {
+    engine::RenderSystem::Get().RenderNow();
+    engine::RenderSystem::Get().WritePng(std::string(dir) + "/Stones.png");
+  }
   // Every slot still holds a drop of its own spawner; none is dead or shared.
   std::set<engine::SceneObject*> seen;
   for (Hydrel::Hydrel_Spawner* s : All<Hydrel::Hydrel_Spawner>()) {
