@@ -161,6 +161,8 @@ class PhysicsWorld final : public RuntimeExtension {
   void ResolvePendingEnds();
   void CollectStays();
   bool ListensThisStep(Collider2D* c) const;
+  // False for a collider whose objects are not told of contacts that go on.
+  bool StaysWanted(const Collider2D* c) const;
   void FillPoints(ContactRecord& r, b2Contact* contact) const;
   void DispatchIfIdle();
   void Deliver(const ContactRecord& r);
@@ -185,6 +187,7 @@ class PhysicsWorld final : public RuntimeExtension {
 
   std::array<uint32_t, 32> matrix_{};
   std::unordered_set<uint64_t> ignoredPairs_;
+  std::unordered_set<int> quietStays_;  // collider ids
   unsigned stepSerial_ = 0;
   unsigned queryStamp_ = 0;
   int busy_ = 0;           // inside sync or a step: records wait
