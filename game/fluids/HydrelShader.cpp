@@ -20,28 +20,6 @@ Pixel Gloss(engine::Color fill, float amount) {
   return engine::Premultiply(c);
 }
 
-void Prepare(const engine::Material& m, const engine::Texture*, engine::ShaderParams& p) {
-  float cut = m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : m.GetFloat("__Cutoff", 0.3f);
-  float gloss = m.GetFloat("_Gloss", 0.35f);
-  p.f[0] = std::clamp(cut, 0.0f, 1.0f) * 255.0f;
-  p.f[1] = std::clamp(m.GetFloat("_Stroke", 0.1f), 0.0f, 1.0f) * 255.0f;
-  p.f[2] = std::clamp(m.GetFloat("_GlossWidth", 0.12f), 0.0f, 1.0f) * 255.0f;
-  engine::Color fill = m.GetColor("_Color", engine::Color(0.247f, 0.663f, 0.961f, 1));
-  p.c[0] = engine::Premultiply(fill);
-  p.c[1] = engine::Premultiply(m.GetColor("_StrokeColor", engine::Color(0.1f, 0.35f, 0.75f, 1)));
-  p.c[2] = Gloss(fill, gloss);
-  auto colors = m.GetColorArray("_colorArray");
-  auto values = m.GetFloatArray("_cutOffStrokeArray");
-  p.f[30] = colors.size() >= 6 && values.size() >= 6 ? 1.0f : 0.0f;
-  for (size_t s = 0; s < 3 && p.f[30] > 0; ++s) {
-    p.f[3 + 3 * s] = std::clamp(values[2 * s], 0.0f, 1.0f) * 255.0f;
-    p.f[4 + 3 * s] = std::clamp(values[2 * s + 1], 0.0f, 1.0f) * 255.0f;
-    p.c[3 + 3 * s] = engine::Premultiply(colors[2 * s]);
-    p.c[4 + 3 * s] = engine::Premultiply(colors[2 * s + 1]);
-    p.c[5 + 3 * s] = Gloss(colors[2 * s], gloss);
-  }
-}
-
 struct Band {
   int cut, stroke, gloss;
   Pixel fill, line, shine;
@@ -67,19 +45,46 @@ struct Table {
   }
 };
 
-void Process(Pixel* src, int n, const engine::ShadeContext& ctx) {
-  const engine::ShaderParams& p = *ctx.params;
-  const bool schemes = p.f[30] > 0;
+// Built by the draw's preparation, read by its spans (drawn one material at a time).
+Table gTables[4];
+
+void BuildTables(const engine::ShaderParams& p) {
   const int gloss = static_cast<int>(p.f[2]);
-  // Tables kept while the values stay the same, which is every span of a frame.
-  thread_local Table tables[4];
   Band plain{static_cast<int>(p.f[0]), static_cast<int>(p.f[1]), gloss, p.c[0], p.c[1], p.c[2]};
-  if (!(tables[0].band == plain)) tables[0].Build(plain);
-  for (size_t k = 0; k < 3 && schemes; ++k) {
+  if (!(gTables[0].band == plain)) gTables[0].Build(plain);
+  for (size_t k = 0; k < 3 && p.f[30] > 0; ++k) {
     Band b{static_cast<int>(p.f[3 + 3 * k]), static_cast<int>(p.f[4 + 3 * k]), gloss, p.c[3 + 3 * k],
            p.c[4 + 3 * k], p.c[5 + 3 * k]};
-    if (!(tables[1 + k].band == b)) tables[1 + k].Build(b);
+    if (!(gTables[1 + k].band == b)) gTables[1 + k].Build(b);
   }
+}
+
+void Prepare(const engine::Material& m, const engine::Texture*, engine::ShaderParams& p) {
+  float cut = m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : m.GetFloat("__Cutoff", 0.3f);
+  float gloss = m.GetFloat("_Gloss", 0.35f);
+  p.f[0] = std::clamp(cut, 0.0f, 1.0f) * 255.0f;
+  p.f[1] = std::clamp(m.GetFloat("_Stroke", 0.1f), 0.0f, 1.0f) * 255.0f;
+  p.f[2] = std::clamp(m.GetFloat("_GlossWidth", 0.12f), 0.0f, 1.0f) * 255.0f;
+  engine::Color fill = m.GetColor("_Color", engine::Color(0.247f, 0.663f, 0.961f, 1));
+  p.c[0] = engine::Premultiply(fill);
+  p.c[1] = engine::Premultiply(m.GetColor("_StrokeColor", engine::Color(0.1f, 0.35f, 0.75f, 1)));
+  p.c[2] = Gloss(fill, gloss);
+  auto colors = m.GetColorArray("_colorArray");
+  auto values = m.GetFloatArray("_cutOffStrokeArray");
+  p.f[30] = colors.size() >= 6 && values.size() >= 6 ? 1.0f : 0.0f;
+  for (size_t s = 0; s < 3 && p.f[30] > 0; ++s) {
+    p.f[3 + 3 * s] = std::clamp(values[2 * s], 0.0f, 1.0f) * 255.0f;
+    p.f[4 + 3 * s] = std::clamp(values[2 * s + 1], 0.0f, 1.0f) * 255.0f;
+    p.c[3 + 3 * s] = engine::Premultiply(colors[2 * s]);
+    p.c[4 + 3 * s] = engine::Premultiply(colors[2 * s + 1]);
+    p.c[5 + 3 * s] = Gloss(colors[2 * s], gloss);
+  }
+  BuildTables(p);
+}
+
+void Process(Pixel* src, int n, const engine::ShadeContext& ctx) {
+  const bool schemes = ctx.params->f[30] > 0;
+  const Table* tables = gTables;
   // Inside a pool the summed drops saturate, so long runs repeat one value.
   Pixel lastIn = 0, lastOut = 0;
   for (int i = 0; i < n; ++i) {
