@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/physics/WorldPointer.h"
 #include "framework/EventDispatcher.h"
 #include "game/fluids/DynamicParticle.h"
 #include "game/fluids/EnviromentEffect.h"
@@ -71,6 +72,28 @@ TEST_F(EffectsTest, EachNewLevelGetsADifferentWeatherThatScreensAndStoriesSwitch
   e->win = nullptr;
   Send(EventKey::EndGame{true});
   EXPECT_TRUE(log.Contains("Missing particle"));
+}
+
+TEST_F(EffectsTest, TheTrailFollowsTheFingerAndANewStrokeStartsClean) {
+  EnviromentEffect* e = Weather();
+  engine::Transform* trail = e->trail.get();
+  auto* tr = trail->gameObject().GetComponent<engine::TrailRenderer>();
+  engine::WorldPointer::QueuePress({-1, 1});
+  rt().Frame();
+  EXPECT_NEAR(trail->position().x, -1, 0.02f);
+  EXPECT_NEAR(trail->position().y, 1, 0.02f);
+  for (float x : {-0.5f, 0.0f, 0.5f}) {
+    engine::WorldPointer::QueueMove({x, 1});
+    rt().Frame();
+  }
+  EXPECT_GT(tr->positionCount(), 1);
+  engine::WorldPointer::QueueRelease({0.5f, 1});
+  rt().Frame();
+  engine::WorldPointer::QueuePress({2, -2});
+  rt().Frame();
+  EXPECT_NEAR(trail->position().x, 2, 0.02f);
+  // The new stroke does not join the old one.
+  for (int i = 0; i < tr->positionCount(); ++i) EXPECT_LT(std::abs(tr->GetPosition(i).y + 2), 0.05f);
 }
 
 TEST_F(EffectsTest, WithTwoEffectsLevelsAlternateAndWithOneNothingChanges) {
