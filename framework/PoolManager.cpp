@@ -135,6 +135,9 @@ void PoolManager::Track(engine::SceneObject* copy, const std::string& templateKe
   unsigned long long order = ++nextSpawn_;
   spawnedObjects[copy->GetInstanceID()] = order;
   spawnOrder_[order] = Spawned{engine::Ref<engine::SceneObject>(copy), templateKey};
+  // Copies that die with their scene are never recycled; forget them now and then, or a
+  // game that builds many levels keeps a record of every copy it ever handed out.
+  if (spawnOrder_.size() > 4096 && order % 1024 == 0) PruneDestroyed();
 }
 
 void PoolManager::Untrack(int copyId) {
@@ -189,14 +192,10 @@ void PoolManager::RecycleAll() {
 
 // Copies destroyed while out of the pool (with their scene, say) are forgotten.
 void PoolManager::PruneDestroyed() {
-  for (auto it = spawnOrder_.begin(); it != spawnOrder_.end();) {
-    if (it->second.copy) {
-      ++it;
-      continue;
-    }
-    std::erase_if(spawnedObjects, [order = it->first](const auto& p) { return p.second == order; });
-    it = spawnOrder_.erase(it);
-  }
+  size_t before = spawnOrder_.size();
+  std::erase_if(spawnOrder_, [](const auto& entry) { return !entry.second.copy; });
+  if (spawnOrder_.size() == before) return;
+  std::erase_if(spawnedObjects, [this](const auto& p) { return spawnOrder_.count(p.second) == 0; });
 }
 
 bool PoolManager::IsRegistered(const PoolTemplate& object) {

@@ -132,6 +132,7 @@ void ShapeBuilder::Reject(const std::string& what, const std::string& why) const
 Collider2D::~Collider2D() {
   // Normally OnDisable has left the world already; this only guards odd teardown orders.
   if (world_ && PhysicsWorld::Find() == world_) world_->RemoveCollider(this, false);
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->quietStays_.erase(GetInstanceID());
 }
 
 void Collider2D::OnEnable() {

@@ -171,14 +171,18 @@ bool PhysicsWorld::ListensThisStep(Collider2D* c) const {
   return c->listensNow_;
 }
 
+bool PhysicsWorld::StaysWanted(const Collider2D* c) const {
+  return quietStays_.empty() || quietStays_.count(c->GetInstanceID()) == 0;
+}
+
 void PhysicsWorld::CollectStays() {
   // Walked from the side that listens, so silent piles cost one look per collider.
   for (Collider2D* c : colliders_) {
-    if (c->touches_.empty() || !ListensThisStep(c)) continue;
+    if (c->touches_.empty() || !ListensThisStep(c) || !StaysWanted(c)) continue;
     for (const Collider2D::Touch& t : c->touches_) {
       if (t.pendingEnd || t.count <= 0 || t.beganStep == stepSerial_) continue;
       // Both listen: the one made first reports the pair.
-      const bool otherListens = ListensThisStep(t.other);
+      const bool otherListens = ListensThisStep(t.other) && StaysWanted(t.other);
       if (t.other->GetInstanceID() < c->GetInstanceID() && otherListens) continue;
       // Nobody on either side does anything with a stay of this kind.
       const uint8_t kind = t.trigger ? 2 : 1;
@@ -250,6 +254,7 @@ void PhysicsWorld::DeliverSide(const ContactRecord& r, bool sideB) {
   if (!self->IsAlive()) return;
   if (!exit && !other->IsAlive()) return;
   if (!self->HasContactListeners()) return;  // only physics components there: nobody to tell
+  if (r.kind == ContactRecord::Stay && !StaysWanted(self)) return;
 
   SceneObject* own = &self->gameObject();
   Rigidbody2D* rb = self->body_;

@@ -65,6 +65,12 @@ class Physics2D {
   static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
   static bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b);
 
+  // Whether the objects of this collider are told of contacts that go on (stay callbacks);
+  // on by default, kept while the collider is switched off and on. A pile of bodies that
+  // only cares how contacts begin and end saves reporting every touching pair each step.
+  static void SetStaysReported(Collider2D& c, bool reported);
+  static bool StaysReported(const Collider2D& c);
+
   static bool IsTouching(const Collider2D& a, const Collider2D& b);
   static bool IsTouchingLayers(const Collider2D& c, int layerMask = AllLayers);
 

@@ -166,6 +166,8 @@ class PhysicsWorld final : public RuntimeExtension {
   bool ListensThisStep(Collider2D* c) const;
   // Which stays anyone on the collider's object or its body's object would hear (1: collisions, 2: triggers).
   static uint8_t StaysHeard(const Collider2D* c);
+  // False for a collider whose objects are not told of contacts that go on.
+  bool StaysWanted(const Collider2D* c) const;
   void FillPoints(ContactRecord& r, b2Contact* contact) const;
   void DispatchIfIdle();
   void Deliver(const ContactRecord& r);
@@ -190,6 +192,7 @@ class PhysicsWorld final : public RuntimeExtension {
 
   std::array<uint32_t, kLayerCount> matrix_{};
   std::unordered_set<uint64_t> ignoredPairs_;
+  std::unordered_set<int> quietStays_;  // collider ids
   unsigned stepSerial_ = 0;
   unsigned queryStamp_ = 0;
   int busy_ = 0;           // inside sync or a step: records wait

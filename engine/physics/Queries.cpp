@@ -289,6 +289,12 @@ RaycastHit2D FirstOf(const std::vector<RaycastHit2D>& v) { return v.empty() ? Ra
 
 // ---------------------------------------------------------------- settings
 
+void Physics2D::SetStaysReported(Collider2D& c, bool reported) {
+  if (reported) PhysicsWorld::Get().quietStays_.erase(c.GetInstanceID());
+  else PhysicsWorld::Get().quietStays_.insert(c.GetInstanceID());
+}
+bool Physics2D::StaysReported(const Collider2D& c) { return PhysicsWorld::Get().StaysWanted(&c); }
+
 Vec2 Physics2D::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics2D::set_gravity(Vec2 g) { PhysicsWorld::Get().set_gravity(g); }
 bool Physics2D::autoSimulation() { return PhysicsWorld::Get().autoSimulation; }

@@ -151,7 +151,7 @@ void Hydrel_Spawner::ReleaseDrop(engine::SceneObject* drop) {
   for (auto& slot : WaterDropsObjects) {
     if (slot.get() != drop) continue;
     if (auto* d = drop->GetComponent<MetaballParticleClass>(); d && d->Active()) --DropsUsed;
-    slot = PrepareDrop(DropLayer() >= 0 && slot.get() != WaterDropsObjects[0].get() ? DropLayer() : drop->layer());
+    slot = PrepareDrop(drop->layer());
     return;
   }
 }
@@ -239,14 +239,16 @@ engine::Routine Hydrel_Spawner::loop(float delay, bool waitBetweenDropSpawn) {
   }
   engine::Physics2D::set_autoSimulation(true);
   isSpawning_ = true;
-  // A stop or a restore while we wait must end this emission, not be forgotten.
+  // A stop or a restore while we wait must end this emission, not be forgotten, and an
+  // emission stopped while it waited between drops must not carry on beside a new one.
   _breakLoop = false;
+  const int mine = ++emission_;
   if (delay > 0) co_await engine::WaitSeconds{delay};
-  if (_breakLoop || !isSpawning_) co_return;
+  if (_breakLoop || mine != emission_) co_return;
   InvokeOnSpawnerStart(&gameObject());
   while (true) {
     for (size_t i = 0; i < WaterDropsObjects.size(); ++i) {
-      if (_breakLoop) co_return;
+      if (_breakLoop || mine != emission_) co_return;
       MetaballParticleClass* d = Drop(i);
       if (!d || d->Active() || d->Dead) continue;
       _canInvokeAttheEnd = true;
@@ -275,6 +277,7 @@ engine::Routine Hydrel_Spawner::loop(float delay, bool waitBetweenDropSpawn) {
       }
     }
     co_await engine::WaitEndOfFrame{};
+    if (mine != emission_) co_return;
     if (_spawnedDrops < DropCount) continue;
     if (_canInvokeAttheEnd) {
       InvokeOnSpawnerEnd(&gameObject());
@@ -312,11 +315,13 @@ void Hydrel_Spawner::SpawnAllParticles(engine::Vec3 pos, engine::Vec2 velocity, 
 }
 
 void Hydrel_Spawner::StopSpawning() {
+  ++emission_;
   isSpawning_ = false;
   _breakLoop = true;
 }
 
 void Hydrel_Spawner::Restore() {
+  ++emission_;
   _breakLoop = true;
   isSpawning_ = false;
   for (size_t i = 0; i < WaterDropsObjects.size(); ++i) {

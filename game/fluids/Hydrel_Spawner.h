@@ -148,7 +148,8 @@ class Hydrel_Spawner : public ObjectInGame {
 
   int allBallsCount_ = 0;
   bool isSpawning_ = false;
-  int settingsVersion_ = -1;
+  // Bumped by every stop and restore: an emission that began before one ends at its next step.
+  int emission_ = 0;
 };
 
 }  // namespace Hydrel

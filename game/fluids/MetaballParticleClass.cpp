@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/tween/Tween.h"
 #include "game/fluids/FluidCommon.h"
 #include "game/fluids/Hydrel_Spawner.h"
@@ -19,6 +20,11 @@ void MetaballParticleClass::set_Active(bool v) {
     if (Hydrel::Hydrel_Spawner* s = SpawnerParent.get()) --s->DropsUsed;
     if (engine::Rigidbody2D* body = Body()) body->set_velocity({0, 0});
   }
+}
+
+void MetaballParticleClass::Awake() {
+  for (engine::Collider2D* c : gameObject().GetComponentsInChildren<engine::Collider2D>(true))
+    engine::Physics2D::SetStaysReported(*c, false);
 }
 
 void MetaballParticleClass::Start() {
@@ -61,7 +67,10 @@ void MetaballParticleClass::TurnToStone(const Zeph::PoolTemplate& stone, bool ma
 
 // ---- water
 
-void MetaballParticleClassWater::Awake() { Zeph::PoolExtensions::RegisterPool(stone, 50); }
+void MetaballParticleClassWater::Awake() {
+  MetaballParticleClass::Awake();
+  Zeph::PoolExtensions::RegisterPool(stone, 50);
+}
 
 void MetaballParticleClassWater::Start() {
   MetaballParticleClass::Start();

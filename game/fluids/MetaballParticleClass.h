@@ -31,6 +31,9 @@ class MetaballParticleClass : public ObjectInGame {
   bool Active() const { return _active; }
   void set_Active(bool v);
 
+  // A drop acts on how contacts begin only, so its colliders are spared reporting every
+  // neighbour of a pool on every step.
+  void Awake() override;
   void Start() override;
   void EnableCollision2D() override {}
   void DisableCollision2D() override {}
@@ -66,7 +69,7 @@ class MetaballParticleClassMagma : public MetaballParticleClass, public ICool {
   Zeph::PoolTemplate smoke;
   Zeph::PoolTemplate burn;
 
-  void Awake() override {}
+  void Awake() override { MetaballParticleClass::Awake(); }
   void Start() override;
   void OnCollisionEnter2D(const engine::Collision2D& c) override;
   void OnCool() override { TurnToStone(stone, true); }

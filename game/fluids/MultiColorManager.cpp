@@ -1,5 +1,7 @@
 #include "game/fluids/MultiColorManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
@@ -54,6 +56,11 @@ void FluidRig::Ensure() {
 void FluidRig::NeedBackground() {
   engine::SceneObject* bg = engine::Find("0-BGCamera");
   if (Camera* c = CameraOf(bg); c && !c->enabled()) c->set_enabled(true);
+}
+
+float FluidRig::BufferScaleFor(const engine::Transform& t) {
+  const FluidRig* rig = t.gameObject().GetComponentInParent<FluidRig>(true);
+  return rig ? std::clamp(rig->bufferScale, 0.1f, 1.0f) : 1.0f;
 }
 
 void FluidRig::LateUpdate() {
@@ -115,7 +122,9 @@ engine::Material* ResizeQuadEffectController::QuadMaterial() const {
 }
 
 void ResizeQuadEffectController::RebuildRenderTexturesAll() {
-  int w = MainPixelWidth(), h = MainPixelHeight();
+  float k = FluidRig::BufferScaleFor(transform());
+  int w = static_cast<int>(static_cast<float>(MainPixelWidth()) * k);
+  int h = static_cast<int>(static_cast<float>(MainPixelHeight()) * k);
   engine::Transform* parent = transform().parent();
   effectCamera = parent ? &parent->gameObject() : nullptr;
   if (parent && parent->parent())
@@ -129,6 +138,9 @@ void ResizeQuadEffectController::RebuildRenderTexturesAll() {
   }
   Drop(effectTex_);
   effectTex_ = NewBuffer(w, h);
+  // A coarser buffer is read texel by texel: the fluid's edges are a hard threshold anyway,
+  // and a filtered read of every screen pixel costs more than it shows.
+  if (k < 1) effectTex_->filterMode = engine::FilterMode::Point;
   if (m) {
     m->SetTexture("_MainTex", effectTex_);
     m->SetTexture("_EffectTex", effectTex_);
@@ -288,7 +300,7 @@ void MetaballCameraEffect::OnRenderImage(RenderTexture& source, engine::DrawTarg
 
 }  // namespace Hydrel
 
-static engine::ComponentType<FluidRig> kRig("FluidRig", [](auto&) {});
+static engine::ComponentType<FluidRig> kRig("FluidRig", [](auto& f) { f("bufferScale", &FluidRig::bufferScale); });
 static engine::ComponentType<ResizeQuadEffectController> kQuad("ResizeQuadEffectController", [](auto& f) {
   f("FlipTexture", &ResizeQuadEffectController::FlipTexture);
 });

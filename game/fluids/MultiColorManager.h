@@ -26,6 +26,13 @@ class FluidRig : public engine::Component {
   // A refracting fluid reads the background: switches the background camera on.
   static void NeedBackground();
 
+  // Size of the effect buffers against the screen: the drops are soft blobs, so a
+  // coarser buffer, stretched back over the screen, looks the same at a quarter of the
+  // pixels drawn and composited.
+  float bufferScale = 1;
+  // The scale of the rig above `t` (1 without one).
+  static float BufferScaleFor(const engine::Transform& t);
+
   void LateUpdate() override;
 };
 

@@ -96,6 +96,20 @@ TEST_F(PoolTest, DestroyedCopiesInAPoolAreSkipped) {
   EXPECT_EQ(PoolExtensions::Spawn(live), first);
 }
 
+TEST_F(PoolTest, CopiesThatDiedWithTheirSceneAreForgotten) {
+  // Levels hand out copies that go with the level instead of coming back.
+  for (int level = 0; level < 8; ++level) {
+    SceneObject* scene = SceneObject::Create("Level");
+    for (int i = 0; i < 1000; ++i) PoolExtensions::Spawn(live, &scene->transform(), Vec3{}, true);
+    DestroyImmediate(scene);
+  }
+  EXPECT_LE(pool().SpawnedCount(), 5000u);
+  SceneObject* kept = PoolExtensions::Spawn(live);
+  EXPECT_TRUE(pool().HasSpawned(kept));
+  PoolExtensions::Recycle(kept);
+  EXPECT_EQ(PoolExtensions::Spawn(live), kept);
+}
+
 TEST_F(PoolTest, UntrackedCopyIsDestroyedByRecycle) {
   Settings::LogEnable = true;
   SceneObject* copy = PoolExtensions::Spawn(live, false);

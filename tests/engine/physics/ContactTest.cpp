@@ -234,6 +234,27 @@ TEST_F(ContactTest, MultiPieceColliderGivesOneEnterPerPair) {
   EXPECT_NEAR(pill->transform().position().y, 0.8f, 0.05f);
 }
 
+TEST_F(ContactTest, ACollidersStaysCanBeLeftUnreportedWhileTheOtherSideKeepsThem) {
+  SceneObject* ground = Ground();
+  auto* groundRec = ground->AddComponent<Recorder>();
+  SceneObject* ball = Ball({0, 2});
+  auto* ballRec = ball->AddComponent<Recorder>();
+  auto* circle = ball->GetComponent<Collider2D>();
+  Physics2D::SetStaysReported(*circle, false);
+  EXPECT_FALSE(Physics2D::StaysReported(*circle));
+  // Kept while the collider is switched off and on.
+  ball->SetActive(false);
+  ball->SetActive(true);
+  EXPECT_FALSE(Physics2D::StaysReported(*circle));
+  Runtime::Get().RunSeconds(2);
+  EXPECT_EQ(ballRec->enters, 1);
+  EXPECT_EQ(ballRec->stays, 0);
+  EXPECT_GT(groundRec->stays, 10);
+  Physics2D::SetStaysReported(*circle, true);
+  Runtime::Get().RunSeconds(0.5f);
+  EXPECT_GT(ballRec->stays, 10);
+}
+
 TEST_F(ContactTest, RemovingTheBodyLeavesCollidersStatic) {
   Ground();
   SceneObject* crate = Crate({0, 3});
