@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
@@ -70,23 +71,28 @@ TEST_F(FluidLookTest, FrostIsPaleAndIcy) {
 
 TEST_F(FluidLookTest, GasIsATranslucentGreenCloud) {
   PoolOf("Gas");
-  // Green pixels the gas adds: the frame with the cloud against the same frame without it.
-  auto greens = [] {
+  // Pixels the gas turns greener: the frame with the cloud against the same frame without
+  // it, whatever the backdrop behind is.
+  auto sample = [] {
+    std::vector<Rgb> px;
     const engine::Bitmap& f = engine::RenderSystem::Get().framebuffer();
-    int n = 0;
     for (int y = 0; y < f.height(); y += 4)
-      for (int x = 0; x < f.width(); x += 4) {
-        Rgb c = At(x, y);
-        if (c.g > c.r + 25 && c.g > c.b + 25) ++n;
-      }
-    return n;
+      for (int x = 0; x < f.width(); x += 4) px.push_back(At(x, y));
+    return px;
   };
-  int withGas = greens();
+  std::vector<Rgb> withGas = sample();
   Rgb inCloud = World(0, 0.5f);
   All<Hydrel::Hydrel_Spawner>().front()->Restore();
   engine::RenderSystem::Get().RenderNow();
+  std::vector<Rgb> without = sample();
   Rgb behind = World(0, 0.5f);
-  EXPECT_GT(withGas - greens(), 2000);
+  int greener = 0;
+  for (size_t i = 0; i < withGas.size() && i < without.size(); ++i) {
+    const Rgb& a = withGas[i];
+    const Rgb& b = without[i];
+    if ((a.g - a.r) - (b.g - b.r) > 20 && (a.g - a.b) - (b.g - b.b) > 0) ++greener;
+  }
+  EXPECT_GT(greener, 2000);
   // Translucent: what is behind still shows through.
   EXPECT_NE(inCloud.r, behind.r);
   EXPECT_GT(inCloud.r + inCloud.b, 60);
