@@ -196,7 +196,11 @@ std::string TimeSpan::ToString() const {
   out += engine::text::Pad(static_cast<int64_t>(rest / kTicksPerHour), 2) + ":" +
          engine::text::Pad(static_cast<int64_t>(rest % kTicksPerHour / kTicksPerMinute), 2) + ":" +
          engine::text::Pad(static_cast<int64_t>(rest % kTicksPerMinute / DateTime::TicksPerSecond), 2);
-  if (uint64_t frac = rest % DateTime::TicksPerSecond) out += "." + Seven(static_cast<int64_t>(frac));
+  // Appended in two steps: GCC 12 at -O3 mistakes "." + string for an overlapping copy.
+  if (uint64_t frac = rest % DateTime::TicksPerSecond) {
+    out += '.';
+    out += Seven(static_cast<int64_t>(frac));
+  }
   return out;
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/RasterKernels.h"
+#include "engine/render/internal/RasterKernels.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // AVX2, and it is called only after a run-time check (see RasterKernels.cpp).
 #include <cstdint>
 
-#include "engine/render/RasterWide.h"
+#include "engine/render/internal/RasterWide.h"
 
 namespace engine::raster {
 

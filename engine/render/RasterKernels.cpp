@@ -1,12 +1,12 @@
 // The per-pixel kernels spans run through: texel fetch (point and bilinear), tint
 // and blend. SIMD code is written once over the pixel groups of RasterWide.h.
-#include "engine/render/RasterKernels.h"
+#include "engine/render/internal/RasterKernels.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "engine/render/RasterWide.h"
+#include "engine/render/internal/RasterWide.h"
 
 namespace engine::raster {
 
