@@ -216,14 +216,14 @@ void TintSpan(Pixel* buf, int n, Pixel tint) {
   for (; i < n; ++i) buf[i] = px::Mul(buf[i], r, g, b, a);
 }
 
-namespace {
-
 #if defined(PINWORKS_AVX2_KERNELS)
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
+
+namespace {
 
 void BlendOver(const Pixel* src, Pixel* dst, int n) {
   int i = 0;

@@ -17,6 +17,13 @@ void FetchBilinear(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t
 void TintSpan(Pixel* buf, int n, Pixel tint);
 void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n);
 
+#if defined(PINWORKS_AVX2_KERNELS)
+// Whether the processor runs the AVX2 kernels of RasterAvx2.cpp (asked once).
+bool HasAvx2();
+// The fluid cut-off eight pixels at a time (see CutoffGroups in RasterWide.h).
+int CutoffAvx2(uint32_t* src, int n, int cut, int rim, uint32_t under);
+#endif
+
 // Draws an unrotated textured quad from the stamp cache (StampCache.cpp); false when
 // it must be drawn directly instead.
 bool DrawStamped(DrawTarget& target, const Vec2 c[4], const Vec2 uv[4], const Texture* tex, const Shading& sh,
