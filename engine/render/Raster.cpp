@@ -80,7 +80,7 @@ bool RunOneColourSpan(Pixel* dst, int n, SpanJob& job, const ShaderKind& kind) {
   if (!job.tex && !job.varying && !job.cov && !kind.process) {
     Pixel s = job.tint;
     if (kind.blend == BlendMode::Replace || (kind.blend == BlendMode::Over && PixelA(s) == 255)) {
-      std::fill(dst, dst + n, s);
+      raster::FillSpan(dst, n, s);
       return true;
     }
     if (s == 0) return true;
@@ -97,7 +97,7 @@ bool RunOneColourSpan(Pixel* dst, int n, SpanJob& job, const ShaderKind& kind) {
     Pixel c = px::Lerp(img.row(y0)[0], img.row(y1)[0], (static_cast<uint32_t>(v) >> 8) & 0xFF);
     if (!white) raster::TintSpan(&c, 1, job.tint);
     job.u += job.du * n;
-    if (PixelA(c) == 255) std::fill(dst, dst + n, c);
+    if (PixelA(c) == 255) raster::FillSpan(dst, n, c);
     else if (c != 0)
       for (int i = 0; i < n; ++i) dst[i] = px::Over(c, dst[i]);
     return true;

@@ -254,6 +254,14 @@ void BlendAdd(const Pixel* src, Pixel* dst, int n) {
 
 }  // namespace
 
+void FillSpan(Pixel* dst, int n, Pixel p) {
+  int i = 0;
+#if defined(__SSE2__)
+  i = FillGroups<Pixels4>(dst, n, p);
+#endif
+  for (; i < n; ++i) dst[i] = p;
+}
+
 void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n) {
   switch (mode) {
     case BlendMode::Over: BlendOver(src, dst, n); break;

@@ -16,6 +16,8 @@ void FetchBilinear(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t
 // Every pixel × the premultiplied tint.
 void TintSpan(Pixel* buf, int n, Pixel tint);
 void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n);
+// n pixels of one colour (a backdrop row is most of what a frame writes).
+void FillSpan(Pixel* dst, int n, Pixel p);
 
 #if defined(PINWORKS_AVX2_KERNELS)
 // Whether the processor runs the AVX2 kernels of RasterAvx2.cpp (asked once).

@@ -121,6 +121,15 @@ int BlendOverGroups(const uint32_t* src, uint32_t* dst, int n) {
   return i;
 }
 
+// One colour into whole groups from the start; returns how many.
+template <class W>
+int FillGroups(uint32_t* dst, int n, uint32_t p) {
+  const typename W::Reg v = W::Splat32(p);
+  int i = 0;
+  for (; i + W::kCount <= n; i += W::kCount) W::Store(dst + i, v);
+  return i;
+}
+
 // Every channel × (k + 1) / 256, with k per channel in `factors` (the 16-bit lanes
 // of one pixel, repeated); whole groups from the start, returns how many.
 template <class W>
