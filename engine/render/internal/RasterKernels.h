@@ -1,5 +1,5 @@
-// Used by the rasteriser only (Raster.cpp, StampCache.cpp): the per-pixel kernels a
-// span runs through, on chunks of at most kChunk pixels.
+// Used by engine/render only (the rasteriser, the stamp cache and the materials'
+// shaders): the per-pixel kernels a span runs through, on chunks of at most kChunk pixels.
 #pragma once
 
 #include <cstdint>
