@@ -82,7 +82,8 @@ class Component : public Object {
 
   // Frame and contact callbacks a component leaves as they are: each default above
   // marks itself when first called, and the runtime and the physics world then stop
-  // calling it (hundreds of drops would otherwise cost a call each, every step).
+  // calling it (hundreds of drops would otherwise cost a call each, every step). So an
+  // override never calls Component's own default of these.
   enum Callback : uint16_t {
     kUpdate = 1 << 0,
     kFixedUpdate = 1 << 1,

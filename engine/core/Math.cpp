@@ -12,6 +12,12 @@ Quat Quat::AngleAxis(float deg, Vec3 axis) {
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
+  if (xDeg == 0 && yDeg == 0) {
+    // A turn in the plane alone (every 2D body, every step): the same quaternion
+    // without the two identity factors. "+ 0.0f" gives the product's +0 for a -0.
+    float h = zDeg * kDeg2Rad * 0.5f;
+    return {0, 0, std::sin(h) + 0.0f, std::cos(h)};
+  }
   Quat qx = AngleAxis(xDeg, {1, 0, 0});
   Quat qy = AngleAxis(yDeg, {0, 1, 0});
   Quat qz = AngleAxis(zDeg, {0, 0, 1});

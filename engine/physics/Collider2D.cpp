@@ -14,7 +14,7 @@
 #include "engine/physics/PolygonDecomposition.h"
 #include "engine/physics/PropertyField.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/internal/ShapeBuilder.h"
 
 namespace engine {
 

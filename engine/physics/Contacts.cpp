@@ -261,8 +261,12 @@ void PhysicsWorld::DeliverSide(const ContactRecord& r, bool sideB) {
   SceneObject* bodyObject = rb && rb->IsAlive() ? &rb->gameObject() : nullptr;
   if (bodyObject == own) bodyObject = nullptr;
 
+  // Built when the first component that hears this callback turns up.
   Collision2D collision;
-  if (!r.trigger) {
+  bool built = false;
+  auto build = [&] {
+    if (built || r.trigger) return;
+    built = true;
     collision.collider = other;
     collision.otherCollider = self;
     collision.rigidbody = other->IsAlive() ? other->body_ : nullptr;
@@ -273,8 +277,9 @@ void PhysicsWorld::DeliverSide(const ContactRecord& r, bool sideB) {
     Vec2 normal = sideB ? r.normal : -r.normal;  // from the other collider towards ours
     collision.contactCount = r.pointCount;
     for (int i = 0; i < r.pointCount; ++i) collision.points[i] = {r.points[i], normal, r.separations[i]};
-  }
+  };
   const char* what = CallbackName(r.kind, r.trigger);
+  const Component::Callback callback = Callback(r.kind, r.trigger);
 
   for (SceneObject* o : {own, bodyObject}) {
     if (!o || !o->IsAlive() || !o->activeInHierarchy()) continue;
@@ -282,9 +287,12 @@ void PhysicsWorld::DeliverSide(const ContactRecord& r, bool sideB) {
     std::vector<Component*>& snap = snapshots_[static_cast<size_t>(deliverDepth_)];
     snap.clear();
     const auto& comps = o->components();
-    for (size_t i = 1; i < comps.size(); ++i) snap.push_back(comps[i].get());
+    // A component that does not hear the callback now never will: it is left out.
+    for (size_t i = 1; i < comps.size(); ++i)
+      if (comps[i]->Hears(callback)) snap.push_back(comps[i].get());
+    if (snap.empty()) continue;
+    build();
     ++deliverDepth_;
-    const Component::Callback callback = Callback(r.kind, r.trigger);
     for (Component* c : snap) {
       if (!c->IsAlive() || !c->Hears(callback)) continue;
       if (!self->IsAlive() || (!exit && !other->IsAlive())) break;  // an earlier handler destroyed one side

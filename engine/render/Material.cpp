@@ -5,13 +5,11 @@
 #include <mutex>
 #include <set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Raster.h"
+#include "engine/render/internal/RasterKernels.h"
+#include "engine/render/internal/RasterWide.h"
 
 namespace engine {
 namespace {
@@ -74,36 +72,14 @@ void CutoffProcess(Pixel* src, int n, const ShadeContext& ctx) {
       t.weight[a] = static_cast<uint16_t>(static_cast<int>(a) <= cut ? 0 : std::min(256, ((static_cast<int>(a) - cut) * rim) >> 8));
     }
   }
+  // The same in 16-bit lanes, a group of pixels at a time (see raster::CutoffGroups).
   int i = 0;
+  const int rim16 = std::min(65535, 255 * 256 / static_cast<int>(p.f[1]));
+#if defined(PINWORKS_AVX2_KERNELS)
+  if (n >= 8 && raster::HasAvx2()) i = raster::CutoffAvx2(src, n, cut, rim16, p.c[0]);
+#endif
 #if defined(__SSE2__)
-  // The same in 16-bit lanes, two pixels a register: colour under = under × (255 − a) / 256,
-  // rim weight = (a − cut) × rim / 256 capped at 256.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i k255 = _mm_set1_epi16(255), k256 = _mm_set1_epi16(256);
-  const __m128i cut16 = _mm_set1_epi16(static_cast<short>(cut));
-  const __m128i rim16 = _mm_set1_epi16(static_cast<short>(std::min(65535, 255 * 256 / static_cast<int>(p.f[1]))));
-  const __m128i under16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(p.c[0] & 0x00FFFFFFu)), zero);
-  auto half = [&](__m128i px16) {
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF);
-    __m128i ia = _mm_sub_epi16(k255, a);
-    __m128i under = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(under16, ia), k255), 8);
-    __m128i colour = _mm_add_epi16(px16, under);
-    __m128i w = _mm_mulhi_epu16(_mm_slli_epi16(_mm_subs_epu16(a, cut16), 8), rim16);
-    w = _mm_sub_epi16(w, _mm_subs_epu16(w, k256));  // min(w, 256)
-    return std::pair{colour, w};
-  };
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;  // nothing here
-    auto [clo, wlo] = half(_mm_unpacklo_epi8(s, zero));
-    auto [chi, whi] = half(_mm_unpackhi_epi8(s, zero));
-    // Opaque colour (saturated), then weighted: 256 keeps it whole.
-    __m128i c = _mm_or_si128(_mm_packus_epi16(clo, chi), opaque);
-    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), wlo), 8);
-    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), whi), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(src + i), _mm_packus_epi16(lo, hi));
-  }
+  i += raster::CutoffGroups<raster::Pixels4>(src + i, n - i, cut, rim16, p.c[0]);
 #endif
   for (; i < n; ++i) {
     Pixel s = src[i];

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/RasterKernels.h"
+#include "engine/render/internal/RasterKernels.h"
 
 namespace engine {
 
@@ -73,6 +73,38 @@ bool NarrowToDirty(const SpanJob& job, int& x, int& n) {
   return true;
 }
 
+// Spans that need nothing per pixel, one colour over the whole span: a solid tint, or
+// a vertical gradient read along a row. True when drawn here.
+bool RunOneColourSpan(Pixel* dst, int n, SpanJob& job, const ShaderKind& kind) {
+  const bool white = job.tint == 0xFFFFFFFFu;
+  if (!job.tex && !job.varying && !job.cov && !kind.process) {
+    Pixel s = job.tint;
+    if (kind.blend == BlendMode::Replace || (kind.blend == BlendMode::Over && PixelA(s) == 255)) {
+      raster::FillSpan(dst, n, s);
+      return true;
+    }
+    if (s == 0) return true;
+    if (kind.blend == BlendMode::Over) {
+      for (int i = 0; i < n; ++i) dst[i] = px::Over(s, dst[i]);
+      return true;
+    }
+  }
+  if (job.texture && job.texture->uniformRows && job.bilinear && job.dv == 0 && !job.varying && !job.cov &&
+      !kind.process && kind.blend == BlendMode::Over) {
+    const Bitmap& img = job.texture->image;
+    int32_t v = job.v - 0x8000;
+    int y0 = std::clamp(v >> 16, 0, img.height() - 1), y1 = std::clamp((v >> 16) + 1, 0, img.height() - 1);
+    Pixel c = px::Lerp(img.row(y0)[0], img.row(y1)[0], (static_cast<uint32_t>(v) >> 8) & 0xFF);
+    if (!white) raster::TintSpan(&c, 1, job.tint);
+    job.u += job.du * n;
+    if (PixelA(c) == 255) raster::FillSpan(dst, n, c);
+    else if (c != 0)
+      for (int i = 0; i < n; ++i) dst[i] = px::Over(c, dst[i]);
+    return true;
+  }
+  return false;
+}
+
 void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
   if (n <= 0) return;
   const ShaderKind& kind = *job.sh->kind;
@@ -85,34 +117,8 @@ void RunSpan(DrawTarget& t, int x, int y, int n, SpanJob& job) {
       for (int k = 0; k < 4; ++k) job.c[k] += job.dc[k] * (x - x0);
   }
   Pixel* dst = t.image->row(y) + x;
+  if (RunOneColourSpan(dst, n, job, kind)) return;
   const bool white = job.tint == 0xFFFFFFFFu;
-  // Solid colour, nothing per pixel: blend the tint straight in.
-  if (!job.tex && !job.varying && !job.cov && !kind.process) {
-    Pixel s = job.tint;
-    if (kind.blend == BlendMode::Replace || (kind.blend == BlendMode::Over && PixelA(s) == 255)) {
-      std::fill(dst, dst + n, s);
-      return;
-    }
-    if (s == 0) return;
-    if (kind.blend == BlendMode::Over) {
-      for (int i = 0; i < n; ++i) dst[i] = px::Over(s, dst[i]);
-      return;
-    }
-  }
-  // A vertical gradient read along a row is one colour: fill or blend it straight in.
-  if (job.texture && job.texture->uniformRows && job.bilinear && job.dv == 0 && !job.varying && !job.cov &&
-      !kind.process && kind.blend == BlendMode::Over) {
-    const Bitmap& img = job.texture->image;
-    int32_t v = job.v - 0x8000;
-    int y0 = std::clamp(v >> 16, 0, img.height() - 1), y1 = std::clamp((v >> 16) + 1, 0, img.height() - 1);
-    Pixel c = px::Lerp(img.row(y0)[0], img.row(y1)[0], (static_cast<uint32_t>(v) >> 8) & 0xFF);
-    if (!white) raster::TintSpan(&c, 1, job.tint);
-    job.u += job.du * n;
-    if (PixelA(c) == 255) std::fill(dst, dst + n, c);
-    else if (c != 0)
-      for (int i = 0; i < n; ++i) dst[i] = px::Over(c, dst[i]);
-    return;
-  }
   ShadeContext ctx{&job.sh->params, x, y, t.image->width(), t.image->height(), t.time};
   const bool skipClear = kind.clearIsEmpty && kind.blend != BlendMode::Replace;
   Pixel buf[kChunk];
@@ -239,6 +245,119 @@ void SetupSpan(const TriSetup& s, float x, float y, SpanJob& job) {
   }
 }
 
+// Rows of spans between the triangle's two crossing edges, pixel centres inside
+// (top-left rule): for triangles that meet their neighbours exactly.
+void RasterRows(DrawTarget& t, const TriSetup& s, int j0, int j1, SpanJob& job, IRect& drawn) {
+  const IRect& clip = t.clip;
+  for (int j = j0; j < j1; ++j) {
+    float yc = static_cast<float>(j) + 0.5f;
+    float xs[2];
+    int found = 0;
+    for (const Edge& e : s.e)
+      if (found < 2 && Crosses(e, yc)) xs[found++] = CrossX(e, yc);
+    if (found < 2) continue;
+    float xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
+    int i0 = static_cast<int>(std::ceil(xl - 0.5f));
+    int i1 = static_cast<int>(std::ceil(xr - 0.5f));
+    i0 = std::max(i0, clip.x0);
+    i1 = std::min(i1, clip.x1);
+    if (i0 >= i1) continue;
+    SetupSpan(s, static_cast<float>(i0) + 0.5f, yc, job);
+    job.cov = nullptr;
+    RunSpan(t, i0, j, i1 - i0, job);
+    drawn.x0 = std::min(drawn.x0, i0);
+    drawn.x1 = std::max(drawn.x1, i1);
+    drawn.y0 = std::min(drawn.y0, j);
+    drawn.y1 = std::max(drawn.y1, j + 1);
+  }
+}
+
+// Per-pixel coverage from the three edge functions, with an anti-aliased rim on the
+// outer edges: for batches with rims, so shared edges agree.
+void RasterCoverage(DrawTarget& t, const TriSetup& s, EdgeFlags flags, int j0, int j1, float ymin, float ymax,
+                    SpanJob& job, IRect& drawn) {
+  const IRect& clip = t.clip;
+  // Edge functions with interior positive, in pixels from the edge.
+  struct EdgeFn {
+    float nx, ny, c;  // distance = nx*x + ny*y + c
+    bool outer;
+    bool tieWins;
+  } fn[3];
+  for (int k = 0; k < 3; ++k) {
+    Vec2 p = s.p[k], q = s.p[(k + 1) % 3];
+    Vec2 r = s.p[(k + 2) % 3];
+    Vec2 a = p, bq = q;
+    if (bq.y < a.y || (bq.y == a.y && bq.x < a.x)) std::swap(a, bq);
+    float ex = bq.x - a.x, ey = bq.y - a.y;
+    float len = std::sqrt(ex * ex + ey * ey);
+    if (len < 1e-12f) len = 1e-12f;
+    // E(x, y) = ex*(y - a.y) - ey*(x - a.x)
+    float sideR = ex * (r.y - a.y) - ey * (r.x - a.x);
+    float sign = sideR >= 0 ? 1.0f : -1.0f;
+    fn[k] = {-ey * sign / len, ex * sign / len, (ey * a.x - ex * a.y) * sign / len,
+             (flags & (1u << k)) != 0, sign > 0};
+  }
+  uint16_t cov[kChunk];
+  for (int j = j0; j < j1; ++j) {
+    float yc = static_cast<float>(j) + 0.5f;
+    // The triangle's extent over this row and its neighbours, grown by a pixel.
+    float lo = 1e30f, hi = -1e30f;
+    float ya = std::max(ymin, yc - 1.0f), yb = std::min(ymax, yc + 1.0f);
+    if (ya > yb) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (s.p[k].y >= ya && s.p[k].y <= yb) {
+        lo = std::min(lo, s.p[k].x);
+        hi = std::max(hi, s.p[k].x);
+      }
+      for (float yy : {ya, yb}) {
+        const Edge& e = s.e[k];
+        if (e.valid && yy >= e.ay && yy <= e.by) {
+          float x = CrossX(e, yy);
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+      }
+    }
+    if (lo > hi) continue;
+    int i0 = std::max(clip.x0, static_cast<int>(std::floor(lo - 1.0f)));
+    int i1 = std::min(clip.x1, static_cast<int>(std::ceil(hi + 1.0f)));
+    while (i0 < i1) {
+      int m = std::min(i1 - i0, kChunk);
+      int first = -1, last = -1;
+      for (int i = 0; i < m; ++i) {
+        float xc = static_cast<float>(i0 + i) + 0.5f;
+        float c = 1.0f;
+        for (const EdgeFn& f : fn) {
+          float d = f.nx * xc + f.ny * yc + f.c;
+          if (f.outer) {
+            c = std::min(c, std::clamp(d + 0.5f, 0.0f, 1.0f));
+          } else if (d < 0 || (d == 0 && !f.tieWins)) {
+            c = 0;
+          }
+        }
+        cov[i] = static_cast<uint16_t>(std::lround(c * 256.0f));
+        if (cov[i]) {
+          if (first < 0) first = i;
+          last = i;
+        }
+      }
+      if (first >= 0) {
+        int start = i0 + first, count = last - first + 1;
+        SetupSpan(s, static_cast<float>(start) + 0.5f, yc, job);
+        job.cov = cov + first;
+        // RunSpan indexes coverage from the span start.
+        RunSpan(t, start, j, count, job);
+        job.cov = nullptr;
+        drawn.x0 = std::min(drawn.x0, start);
+        drawn.x1 = std::max(drawn.x1, start + count);
+        drawn.y0 = std::min(drawn.y0, j);
+        drawn.y1 = std::max(drawn.y1, j + 1);
+      }
+      i0 += m;
+    }
+  }
+}
+
 void RasterTriangle(DrawTarget& t, const TriSetup& s, bool perPixel, EdgeFlags flags,
                     SpanJob& job) {
   const IRect& clip = t.clip;
@@ -255,109 +374,8 @@ void RasterTriangle(DrawTarget& t, const TriSetup& s, bool perPixel, EdgeFlags f
   if (j0 >= j1) return;
   IRect drawn{clip.x1, j1, clip.x0, j0};
 
-  if (!perPixel) {
-    for (int j = j0; j < j1; ++j) {
-      float yc = static_cast<float>(j) + 0.5f;
-      float xs[2];
-      int found = 0;
-      for (const Edge& e : s.e)
-        if (found < 2 && Crosses(e, yc)) xs[found++] = CrossX(e, yc);
-      if (found < 2) continue;
-      float xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
-      int i0 = static_cast<int>(std::ceil(xl - 0.5f));
-      int i1 = static_cast<int>(std::ceil(xr - 0.5f));
-      i0 = std::max(i0, clip.x0);
-      i1 = std::min(i1, clip.x1);
-      if (i0 >= i1) continue;
-      SetupSpan(s, static_cast<float>(i0) + 0.5f, yc, job);
-      job.cov = nullptr;
-      RunSpan(t, i0, j, i1 - i0, job);
-      drawn.x0 = std::min(drawn.x0, i0);
-      drawn.x1 = std::max(drawn.x1, i1);
-      drawn.y0 = std::min(drawn.y0, j);
-      drawn.y1 = std::max(drawn.y1, j + 1);
-    }
-  } else {
-    // Edge functions with interior positive, in pixels from the edge.
-    struct EdgeFn {
-      float nx, ny, c;  // distance = nx*x + ny*y + c
-      bool outer;
-      bool tieWins;
-    } fn[3];
-    for (int k = 0; k < 3; ++k) {
-      Vec2 p = s.p[k], q = s.p[(k + 1) % 3];
-      Vec2 r = s.p[(k + 2) % 3];
-      Vec2 a = p, bq = q;
-      if (bq.y < a.y || (bq.y == a.y && bq.x < a.x)) std::swap(a, bq);
-      float ex = bq.x - a.x, ey = bq.y - a.y;
-      float len = std::sqrt(ex * ex + ey * ey);
-      if (len < 1e-12f) len = 1e-12f;
-      // E(x, y) = ex*(y - a.y) - ey*(x - a.x)
-      float sideR = ex * (r.y - a.y) - ey * (r.x - a.x);
-      float sign = sideR >= 0 ? 1.0f : -1.0f;
-      fn[k] = {-ey * sign / len, ex * sign / len, (ey * a.x - ex * a.y) * sign / len,
-               (flags & (1u << k)) != 0, sign > 0};
-    }
-    uint16_t cov[kChunk];
-    for (int j = j0; j < j1; ++j) {
-      float yc = static_cast<float>(j) + 0.5f;
-      // The triangle's extent over this row and its neighbours, grown by a pixel.
-      float lo = 1e30f, hi = -1e30f;
-      float ya = std::max(ymin, yc - 1.0f), yb = std::min(ymax, yc + 1.0f);
-      if (ya > yb) continue;
-      for (int k = 0; k < 3; ++k) {
-        if (s.p[k].y >= ya && s.p[k].y <= yb) {
-          lo = std::min(lo, s.p[k].x);
-          hi = std::max(hi, s.p[k].x);
-        }
-        for (float yy : {ya, yb}) {
-          const Edge& e = s.e[k];
-          if (e.valid && yy >= e.ay && yy <= e.by) {
-            float x = CrossX(e, yy);
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-          }
-        }
-      }
-      if (lo > hi) continue;
-      int i0 = std::max(clip.x0, static_cast<int>(std::floor(lo - 1.0f)));
-      int i1 = std::min(clip.x1, static_cast<int>(std::ceil(hi + 1.0f)));
-      while (i0 < i1) {
-        int m = std::min(i1 - i0, kChunk);
-        int first = -1, last = -1;
-        for (int i = 0; i < m; ++i) {
-          float xc = static_cast<float>(i0 + i) + 0.5f;
-          float c = 1.0f;
-          for (const EdgeFn& f : fn) {
-            float d = f.nx * xc + f.ny * yc + f.c;
-            if (f.outer) {
-              c = std::min(c, std::clamp(d + 0.5f, 0.0f, 1.0f));
-            } else if (d < 0 || (d == 0 && !f.tieWins)) {
-              c = 0;
-            }
-          }
-          cov[i] = static_cast<uint16_t>(std::lround(c * 256.0f));
-          if (cov[i]) {
-            if (first < 0) first = i;
-            last = i;
-          }
-        }
-        if (first >= 0) {
-          int start = i0 + first, count = last - first + 1;
-          SetupSpan(s, static_cast<float>(start) + 0.5f, yc, job);
-          job.cov = cov + first;
-          // RunSpan indexes coverage from the span start.
-          RunSpan(t, start, j, count, job);
-          job.cov = nullptr;
-          drawn.x0 = std::min(drawn.x0, start);
-          drawn.x1 = std::max(drawn.x1, start + count);
-          drawn.y0 = std::min(drawn.y0, j);
-          drawn.y1 = std::max(drawn.y1, j + 1);
-        }
-        i0 += m;
-      }
-    }
-  }
+  if (!perPixel) RasterRows(t, s, j0, j1, job, drawn);
+  else RasterCoverage(t, s, flags, j0, j1, ymin, ymax, job, drawn);
   if (t.dirty && !drawn.empty()) *t.dirty = t.dirty->Union(drawn);
 }
 

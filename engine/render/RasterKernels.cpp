@@ -1,12 +1,12 @@
 // The per-pixel kernels spans run through: texel fetch (point and bilinear), tint
 // and blend. SIMD code is written once over the pixel groups of RasterWide.h.
-#include "engine/render/RasterKernels.h"
+#include "engine/render/internal/RasterKernels.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "engine/render/RasterWide.h"
+#include "engine/render/internal/RasterWide.h"
 
 namespace engine::raster {
 
@@ -216,14 +216,14 @@ void TintSpan(Pixel* buf, int n, Pixel tint) {
   for (; i < n; ++i) buf[i] = px::Mul(buf[i], r, g, b, a);
 }
 
-namespace {
-
 #if defined(PINWORKS_AVX2_KERNELS)
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
+
+namespace {
 
 void BlendOver(const Pixel* src, Pixel* dst, int n) {
   int i = 0;
@@ -253,6 +253,14 @@ void BlendAdd(const Pixel* src, Pixel* dst, int n) {
 }
 
 }  // namespace
+
+void FillSpan(Pixel* dst, int n, Pixel p) {
+  int i = 0;
+#if defined(__SSE2__)
+  i = FillGroups<Pixels4>(dst, n, p);
+#endif
+  for (; i < n; ++i) dst[i] = p;
+}
 
 void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n) {
   switch (mode) {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/RasterKernels.h"
+#include "engine/render/internal/RasterKernels.h"
 
 namespace engine::raster {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/io/Prefs.h"
 #include "framework/Logs.h"
 #include "game/level/HeroCamera.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelHooks.h"
 #include "game/state/Constants.h"
 
@@ -18,16 +19,7 @@ constexpr const char* kDebugLevelKey = "LevelTestEditor";
 constexpr float kPrincessBehind = 0.75f;
 
 bool ParseCondition(const std::string& text, Condition& out) {
-  static const std::pair<const char*, Condition> kNames[] = {
-      {"Princess", Condition::Princess}, {"Enemy", Condition::Enemy}, {"Chest", Condition::Chest},
-      {"Coin", Condition::Coin},         {"Hero", Condition::Hero},   {"Other", Condition::Other}};
-  for (const auto& [name, value] : kNames) {
-    if (text == name) {
-      out = value;
-      return true;
-    }
-  }
-  return false;
+  return engine::ReadNamedEnum(engine::json(text), out, LevelFile::kConditionNames);
 }
 
 HintObject* AsHintObject(ObjectInGame* o) {

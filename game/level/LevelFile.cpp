@@ -1,5 +1,7 @@
 #include "game/level/LevelFile.h"
 
+#include <iterator>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Prefs.h"
@@ -11,8 +13,8 @@ std::string F(float v) { return JsonNode::FormatFloat(v); }
 }  // namespace
 
 const char* LevelFile::ConditionName(int condition) {
-  static const char* kNames[] = {"Princess", "Enemy", "Chest", "Coin", "Hero", "Other"};
-  return condition >= 0 && condition < 6 ? kNames[condition] : "Other";
+  return condition >= 0 && condition < static_cast<int>(std::size(kConditionNames)) ? kConditionNames[condition]
+                                                                                      : "Other";
 }
 
 JsonNode LevelFile::SaveLevel(LevelData& level) {

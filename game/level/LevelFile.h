@@ -20,4 +20,7 @@ class LevelFile {
   static bool WriteAsset(const std::string& file, const std::string& levelText);
   // The condition's name as level files write it.
   static const char* ConditionName(int condition);
+  // Level files name a Condition: kConditionNames[i] names the value i (read through
+  // engine::ReadNamedEnum).
+  static constexpr const char* kConditionNames[] = {"Princess", "Enemy", "Chest", "Coin", "Hero", "Other"};
 };

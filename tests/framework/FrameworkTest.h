@@ -14,6 +14,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "framework/Logs.h"
+#include "tests/support/RuntimeTest.h"
 
 namespace fwtest {
 
@@ -25,21 +26,20 @@ inline void SwitchesOff() {
   Zeph::Logs::Settings::ObserverLogEnable = false;
 }
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    engine::Runtime::Reset();
+    RuntimeTest::SetUp();
     SwitchesOff();
     engine::Prefs::OpenInMemory();
     engine::Resources::SetAssetRoot(std::string(PINWORKS_TEST_DATA_DIR) + "/framework");
   }
   void TearDown() override {
-    engine::Runtime::Shutdown();
+    RuntimeTest::TearDown();
     SwitchesOff();
     engine::Prefs::OpenInMemory();
     engine::Resources::SetAssetRoot(PINWORKS_ASSET_DIR);
   }
-  engine::Runtime& rt() { return engine::Runtime::Get(); }
   LogCapture log;
 };
 

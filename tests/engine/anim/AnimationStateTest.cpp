@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Resources.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -22,17 +23,17 @@ namespace {
 using testsupport::LogCapture;
 
 // A state on the hero figure (or the small test box) with every notification logged.
-class AnimationStateTest : public ::testing::Test {
+class AnimationStateTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     SkeletonData::ClearCache();
     Use("hero");
   }
   void TearDown() override {
     Resources::SetAssetRoot(PINWORKS_ASSET_DIR);
     SkeletonData::ClearCache();
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
   void Use(const std::string& name) {
     Resources::SetAssetRoot(name == "hero" ? PINWORKS_ASSET_DIR : ANIM_TEST_DATA_DIR);

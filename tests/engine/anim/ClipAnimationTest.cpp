@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/io/Resources.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -33,12 +34,11 @@ using testsupport::LogCapture;
 
 constexpr float kFrame = 0.0625f;
 
-class ClipAnimationTest : public ::testing::Test {
+class ClipAnimationTest : public testsupport::RuntimeTest {
  protected:
+  ClipAnimationTest() : RuntimeTest(kFrame) {}
   void SetUp() override {
-    RuntimeOptions o;
-    o.frameDelta = kFrame;
-    Runtime::Reset(o);
+    RuntimeTest::SetUp();
     Resources::SetAssetRoot(ANIM_TEST_DATA_DIR);
     root = Instantiate(json::parse(R"({"name": "Trigger", "children": [
         {"name": "Plate", "components": [{"type": "TintProbe"}]},
@@ -61,9 +61,8 @@ class ClipAnimationTest : public ::testing::Test {
   }
   void TearDown() override {
     Resources::SetAssetRoot(PINWORKS_ASSET_DIR);
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
-  static void Seconds(float s) { Runtime::Get().RunFrames(static_cast<int>(s / kFrame + 0.5f)); }
 
   SceneObject* root = nullptr;
   SceneObject* plate = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/io/Resources.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -31,16 +32,16 @@ std::optional<SkeletonPart> PartOf(const std::vector<SkeletonPart>& pose, const 
   return std::nullopt;
 }
 
-class SkeletonTest : public ::testing::Test {
+class SkeletonTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     SkeletonData::ClearCache();
   }
   void TearDown() override {
     Resources::SetAssetRoot(PINWORKS_ASSET_DIR);
     SkeletonData::ClearCache();
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
   static void UseTestData() { Resources::SetAssetRoot(ANIM_TEST_DATA_DIR); }
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -67,10 +68,10 @@ std::string Float32(float v) {
   return s;
 }
 
-class AudioClipTest : public ::testing::Test {
+class AudioClipTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     AudioClip::ClearCache();
     token = Log::AddListener([this](LogType t, const std::string& m, const std::string&) {
       if (t != LogType::Log) problems.push_back(m);
@@ -78,7 +79,7 @@ class AudioClipTest : public ::testing::Test {
   }
   void TearDown() override {
     Log::RemoveListener(token);
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
   int token = 0;
   std::vector<std::string> problems;

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -20,10 +21,10 @@ namespace {
 
 using K = AudioEventKind;
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     AudioClip::ClearCache();
     token = Log::AddListener([this](LogType t, const std::string& m, const std::string&) {
       if (t != LogType::Log) problems.push_back(m);
@@ -31,7 +32,7 @@ class AudioSourceTest : public ::testing::Test {
   }
   void TearDown() override {
     Log::RemoveListener(token);
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
 
   AudioSource* MakeSource(const std::string& name, AudioClipRef clip = nullptr) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -49,13 +50,12 @@ struct Counter : Component {
   void Update() override { ++updates; }
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     gCalls.clear();
   }
-  void TearDown() override { Runtime::Shutdown(); }
 };
 }  // namespace
 

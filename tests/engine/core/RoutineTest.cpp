@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -20,15 +21,14 @@ struct Host : Component {
   void LateUpdate() override { log.push_back("late" + std::to_string(Time::frameCount())); }
 };
 
-class RoutineTest : public ::testing::Test {
+class RoutineTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     host = SceneObject::Create("host")->AddComponent<Host>();
     Runtime::Get().Frame();  // host started
     host->log.clear();
   }
-  void TearDown() override { Runtime::Shutdown(); }
   Host* host = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -67,17 +68,17 @@ const char* kTemplate = R"({
   ]
 })";
 
-class TemplateTest : public ::testing::Test {
+class TemplateTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     token = Log::AddListener([this](LogType t, const std::string& m, const std::string&) {
       if (t == LogType::Warning || t == LogType::Error) warnings.push_back(m);
     });
   }
   void TearDown() override {
     Log::RemoveListener(token);
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
   int token = 0;
   std::vector<std::string> warnings;

@@ -2,14 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
 namespace {
-class TransformTest : public ::testing::Test {
+class TransformTest : public testsupport::RuntimeTest {
  protected:
-  void SetUp() override { Runtime::Reset(); }
-  void TearDown() override { Runtime::Shutdown(); }
 };
 
 void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {

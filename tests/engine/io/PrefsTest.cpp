@@ -7,15 +7,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     dir = fs::temp_directory_path() / ("pinworks-prefs-" + std::to_string(::getpid()) + "-" +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
@@ -23,7 +24,7 @@ class PrefsTest : public ::testing::Test {
   void TearDown() override {
     Prefs::OpenInMemory();
     fs::remove_all(dir);
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
   fs::path dir;
 };

@@ -8,19 +8,20 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Resources.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
 namespace {
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     Resources::SetAssetRoot(PINWORKS_TEST_DATA_DIR);
   }
   void TearDown() override {
     Resources::SetAssetRoot(PINWORKS_ASSET_DIR);
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
   }
 };
 }  // namespace

@@ -15,22 +15,23 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/support/RuntimeTest.h"
 
 namespace physics_test {
 
 using namespace engine;
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testsupport::RuntimeTest {
  protected:
+  PhysicsTest() : RuntimeTest(1.0f / 50.0f) {}  // one fixed step per frame
   void SetUp() override {
-    Runtime::Reset();
-    Runtime::Get().SetFrameDelta(1.0f / 50.0f);  // one fixed step per frame
+    RuntimeTest::SetUp();
     logToken_ = Log::AddListener([this](LogType type, const std::string& msg, const std::string&) {
       if (type == LogType::Warning || type == LogType::Error || type == LogType::Exception) warnings.push_back(msg);
     });
   }
   void TearDown() override {
-    Runtime::Shutdown();
+    RuntimeTest::TearDown();
     Log::RemoveListener(logToken_);
   }
 

@@ -3,8 +3,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Template.h"
 #include "engine/physics/WorldPointer.h"
+#include "tests/support/AlwaysPress.h"
 
 using namespace physics_test;
+using testsupport::AlwaysPress;
 
 namespace {
 struct Button : Component {
@@ -13,17 +15,6 @@ struct Button : Component {
   void OnMouseDrag() override { log.push_back("drag"); }
   void OnMouseUp() override { log.push_back("up"); }
   void OnMouseUpAsButton() override { log.push_back("click"); }
-};
-
-// Stands in for the UI: takes every press.
-struct Blocker : PointerTarget {
-  int presses = 0;
-  bool OnPointerPress(Vec2) override {
-    ++presses;
-    return true;
-  }
-  void OnPointerMove(Vec2) override {}
-  void OnPointerRelease(Vec2) override {}
 };
 
 class PointerTest : public PhysicsTest {
@@ -106,7 +97,7 @@ TEST_F(PointerTest, WithoutACameraTheViewIsTenUnitsHigh) {
 
 TEST_F(PointerTest, TheUiTakesPressesFirst) {
   Button* pad = Pad("pad", {0, 0});
-  Blocker ui;
+  AlwaysPress ui;
   Input::AddPointerTarget(&ui, 0);
   WorldPointer::QueueTap({0, 0});
   Frames(1);

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/RuntimeTest.h"
 
 namespace rt {
 
@@ -39,15 +40,9 @@ inline bool Near(engine::Color a, engine::Color b, float tol = 0.03f) {
 
 inline std::string Str(engine::Color c) { return c.ToHex(); }
 
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public testsupport::RuntimeTest {
  protected:
-  void SetUp() override {
-    engine::RuntimeOptions o;
-    o.screenWidth = 100;
-    o.screenHeight = 100;
-    engine::Runtime::Reset(o);
-  }
-  void TearDown() override { engine::Runtime::Shutdown(); }
+  RenderFixture() : RuntimeTest(ScreenOf(100, 100)) {}
 
   // Orthographic size 5 on a 100-pixel screen: ten pixels per unit, origin at the centre.
   engine::Camera* MakeCamera(engine::Color background = engine::Color::black(), float size = 5) {

@@ -15,11 +15,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/Services.h"
+#include "tests/support/RuntimeTest.h"
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    engine::Runtime::Reset();
+    RuntimeTest::SetUp();
     engine::Prefs::OpenInMemory();
     char tmpl[] = "/tmp/pinworks-services-XXXXXX";
     dir = mkdtemp(tmpl);
@@ -30,7 +31,7 @@ class ServiceTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Log::RemoveListener(token);
-    engine::Runtime::Shutdown();
+    RuntimeTest::TearDown();
     std::filesystem::remove_all(dir);
   }
 

@@ -9,21 +9,20 @@
 #include "engine/tween/PathCurve.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenPath.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
 namespace {
 
-class PathTest : public ::testing::Test {
+class PathTest : public testsupport::RuntimeTest {
  protected:
+  PathTest() : RuntimeTest(1.0f / 120) {}
   void SetUp() override {
-    RuntimeOptions o;
-    o.frameDelta = 1.0f / 120;
-    Runtime::Reset(o);
+    RuntimeTest::SetUp();
     obj = SceneObject::Create("flyer");
     t = &obj->transform();
   }
-  void TearDown() override { Runtime::Shutdown(); }
 
   // Runs the path tween to its end, recording the position every frame.
   std::vector<Vec3> Record(Tween tw) {

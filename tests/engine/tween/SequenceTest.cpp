@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -14,17 +15,14 @@ namespace {
 
 constexpr float kFrame = 0.0625f;
 
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public testsupport::RuntimeTest {
  protected:
+  SequenceTest() : RuntimeTest(kFrame) {}
   void SetUp() override {
-    RuntimeOptions o;
-    o.frameDelta = kFrame;
-    Runtime::Reset(o);
+    RuntimeTest::SetUp();
     obj = SceneObject::Create("mover");
     t = &obj->transform();
   }
-  void TearDown() override { Runtime::Shutdown(); }
-  static void Seconds(float s) { Runtime::Get().RunFrames(static_cast<int>(s / kFrame + 0.5f)); }
   // Seconds of play time at the current frame.
   static std::string Now() { return std::to_string(static_cast<int>(Time::time() * 1000 + 0.5)); }
 

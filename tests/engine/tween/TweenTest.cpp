@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
@@ -19,18 +20,14 @@ namespace {
 // Frames of 1/16 s: every time in these tests is exact in binary.
 constexpr float kFrame = 0.0625f;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testsupport::RuntimeTest {
  protected:
+  TweenTest() : RuntimeTest(kFrame) {}
   void SetUp() override {
-    RuntimeOptions o;
-    o.frameDelta = kFrame;
-    Runtime::Reset(o);
+    RuntimeTest::SetUp();
     obj = SceneObject::Create("mover");
     t = &obj->transform();
   }
-  void TearDown() override { Runtime::Shutdown(); }
-  static void Step(int frames = 1) { Runtime::Get().RunFrames(frames); }
-  static void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
 
   SceneObject* obj = nullptr;
   Transform* t = nullptr;

@@ -4,8 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Gui.h"
+#include "tests/support/AlwaysPress.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
+using testsupport::AlwaysPress;
 
 namespace {
 // A developer window with a toggle and a button, draggable by its top strip.
@@ -25,24 +28,13 @@ struct Panel : Component {
   }
 };
 
-struct World : PointerTarget {
-  int presses = 0;
-  bool OnPointerPress(Vec2) override {
-    ++presses;
-    return true;
-  }
-  void OnPointerMove(Vec2) override {}
-  void OnPointerRelease(Vec2) override {}
-};
-
-class GuiTest : public ::testing::Test {
+class GuiTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     panel = SceneObject::Create("dev")->AddComponent<Panel>();
     Runtime::Get().RunFrames(2);
   }
-  void TearDown() override { Runtime::Shutdown(); }
   // Top-left screen coordinates to the input's bottom-left ones.
   Vec2 At(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
   void Tap(float x, float y) {
@@ -76,7 +68,7 @@ TEST_F(GuiTest, ToggleAndButtonAnswerATap) {
 }
 
 TEST_F(GuiTest, WindowTakesPressesAndDrags) {
-  World world;
+  AlwaysPress world;
   Runtime::Get().AddPointerTarget(&world, 100);
   Tap(450, 350);  // inside the window, on no widget
   EXPECT_EQ(world.presses, 0);

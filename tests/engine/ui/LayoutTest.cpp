@@ -9,20 +9,20 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
 namespace {
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     root = SceneObject::Create("Canvas");
     root->AddComponent<RectTransform>();
     root->AddComponent<CanvasScaler>();
     root->AddComponent<Canvas>();
   }
-  void TearDown() override { Runtime::Shutdown(); }
   SceneObject* Panel(Vec2 size) {
     SceneObject* p = SceneObject::Create("Panel", &root->transform());
     p->AddComponent<RectTransform>()->sizeDelta = size;

@@ -12,21 +12,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEffects.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
 namespace {
 // A 1080×1920 screen and a canvas at the reference size: canvas units are pixels.
-class UiDrawTest : public ::testing::Test {
+class UiDrawTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     canvas = SceneObject::Create("Canvas");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<CanvasScaler>();
     canvas->AddComponent<Canvas>();
   }
-  void TearDown() override { Runtime::Shutdown(); }
 
   template <class G>
   G* Element(Vec2 centre, Vec2 size, Transform* parent = nullptr) {

@@ -8,21 +8,23 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "tests/support/AlwaysPress.h"
+#include "tests/support/RuntimeTest.h"
 
 using namespace engine;
+using testsupport::AlwaysPress;
 
 namespace {
 // A full-screen canvas at the reference size, so canvas units are pixels.
-class UiTest : public ::testing::Test {
+class UiTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override {
-    Runtime::Reset();
+    RuntimeTest::SetUp();
     canvasObj = SceneObject::Create("Canvas");
     canvasObj->AddComponent<RectTransform>();
     canvasObj->AddComponent<CanvasScaler>();
     canvas = canvasObj->AddComponent<Canvas>();
   }
-  void TearDown() override { Runtime::Shutdown(); }
 
   // An element of the given size centred at (x, y) from the canvas centre.
   SceneObject* Box(const char* name, Transform* parent, Vec2 centre, Vec2 size) {
@@ -47,15 +49,6 @@ class UiTest : public ::testing::Test {
   Canvas* canvas = nullptr;
 };
 
-struct WorldTarget : PointerTarget {
-  int presses = 0;
-  bool OnPointerPress(Vec2) override {
-    ++presses;
-    return true;
-  }
-  void OnPointerMove(Vec2) override {}
-  void OnPointerRelease(Vec2) override {}
-};
 }  // namespace
 
 TEST_F(UiTest, ClickNeedsDownAndUpOnTheSameButton) {
@@ -105,7 +98,7 @@ TEST_F(UiTest, SameCallbackBoundTwiceIsBoundOnce) {
 }
 
 TEST_F(UiTest, BackdropBlocksWhatIsUnderItAndTheWorld) {
-  WorldTarget world;
+  AlwaysPress world;
   Runtime::Get().AddPointerTarget(&world, 100);
   SceneObject* under = Box("Under", nullptr, {0, 0}, {300, 300});
   auto* btn = under->AddComponent<Button>();

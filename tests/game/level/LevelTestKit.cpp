@@ -121,7 +121,7 @@ std::string Record(const std::string& objectName, float x, float y,
 }
 
 void LevelTest::SetUp() {
-  engine::Runtime::Reset();
+  RuntimeTest::SetUp();
   Zeph::Logs::Settings::LogEnable = false;
   Zeph::Logs::Settings::CoreLogEnable = false;
   Zeph::Logs::Settings::ObserverLogEnable = false;
@@ -159,7 +159,7 @@ void LevelTest::SetUp() {
 
 void LevelTest::TearDown() {
   engine::Tween::KillAll(false);
-  engine::Runtime::Shutdown();
+  RuntimeTest::TearDown();
   LevelHooks::Reset();
   engine::Prefs::OpenInMemory();
   engine::Resources::SetAssetRoot(PINWORKS_ASSET_DIR);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/RuntimeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -90,12 +91,11 @@ std::string LevelDoc(const std::vector<std::pair<std::string, std::string>>& key
 std::string Record(const std::string& objectName, float x, float y,
                    const std::vector<std::pair<std::string, std::string>>& extra = {});
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public testsupport::RuntimeTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  engine::Runtime& rt() { return engine::Runtime::Get(); }
   // Instantiates a template of the scratch assets.
   engine::SceneObject* Spawn(const std::string& path);
   // The scene of the home screen in which levels are played: manager, camera, backdrops.

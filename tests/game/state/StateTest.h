@@ -26,6 +26,7 @@
 #include "game/state/AnalyticsServices.h"
 #include "game/state/SaverData.h"
 #include "game/state/StateHooks.h"
+#include "tests/support/RuntimeTest.h"
 
 namespace statetest {
 
@@ -34,12 +35,11 @@ using testsupport::LogCapture;
 // 2026-01-10 12:00:00 UTC.
 constexpr int64_t kNow = 1768046400;
 
-class StateTest : public ::testing::Test {
+class StateTest : public testsupport::RuntimeTest {
  protected:
+  StateTest() : RuntimeTest(0.25f) {}
   void SetUp() override {
-    engine::RuntimeOptions options;
-    options.frameDelta = 0.25f;
-    engine::Runtime::Reset(options);
+    RuntimeTest::SetUp();
     auto clock = std::make_unique<engine::ManualClock>(kNow, 0);
     clock_ = clock.get();
     engine::Runtime::Get().SetClock(std::move(clock));
@@ -54,7 +54,7 @@ class StateTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Runtime::Shutdown();
+    RuntimeTest::TearDown();
     Zeph::EventDispatcher::Instance()->RemoveAllListener();
     // Plain singletons outlive the runtime; the next test gets fresh ones.
     if (Zeph::API::Analytis::AppsFlyerAnalytics::Initialized()) Zeph::API::Analytis::AppsFlyerAnalytics::Instance()->Dispose();

@@ -1,5 +1,5 @@
-// Used by the rasteriser only (Raster.cpp, StampCache.cpp): the per-pixel kernels a
-// span runs through, on chunks of at most kChunk pixels.
+// Used by engine/render only (the rasteriser, the stamp cache and the materials'
+// shaders): the per-pixel kernels a span runs through, on chunks of at most kChunk pixels.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,15 @@ void FetchBilinear(const Texture& tex, int32_t u, int32_t v, int32_t du, int32_t
 // Every pixel × the premultiplied tint.
 void TintSpan(Pixel* buf, int n, Pixel tint);
 void Blend(BlendMode mode, const Pixel* src, Pixel* dst, int n);
+// n pixels of one colour (a backdrop row is most of what a frame writes).
+void FillSpan(Pixel* dst, int n, Pixel p);
+
+#if defined(PINWORKS_AVX2_KERNELS)
+// Whether the processor runs the AVX2 kernels of RasterAvx2.cpp (asked once).
+bool HasAvx2();
+// The fluid cut-off eight pixels at a time (see CutoffGroups in RasterWide.h).
+int CutoffAvx2(uint32_t* src, int n, int cut, int rim, uint32_t under);
+#endif
 
 // Draws an unrotated textured quad from the stamp cache (StampCache.cpp); false when
 // it must be drawn directly instead.

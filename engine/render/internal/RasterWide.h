@@ -42,6 +42,14 @@ struct Pixels4 {
     return _mm_srli_epi16(a, k);
   }
   static Reg AddSat8(Reg a, Reg b) { return _mm_adds_epu8(a, b); }
+  static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+  static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+  static Reg SubSatU16(Reg a, Reg b) { return _mm_subs_epu16(a, b); }
+  static Reg MulHiU16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+  template <int k>
+  static Reg Shl16(Reg a) {
+    return _mm_slli_epi16(a, k);
+  }
 };
 #endif
 
@@ -69,6 +77,14 @@ struct Pixels8 {
     return _mm256_srli_epi16(a, k);
   }
   static Reg AddSat8(Reg a, Reg b) { return _mm256_adds_epu8(a, b); }
+  static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+  static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
+  static Reg SubSatU16(Reg a, Reg b) { return _mm256_subs_epu16(a, b); }
+  static Reg MulHiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+  template <int k>
+  static Reg Shl16(Reg a) {
+    return _mm256_slli_epi16(a, k);
+  }
 };
 #endif
 
@@ -105,6 +121,15 @@ int BlendOverGroups(const uint32_t* src, uint32_t* dst, int n) {
   return i;
 }
 
+// One colour into whole groups from the start; returns how many.
+template <class W>
+int FillGroups(uint32_t* dst, int n, uint32_t p) {
+  const typename W::Reg v = W::Splat32(p);
+  int i = 0;
+  for (; i + W::kCount <= n; i += W::kCount) W::Store(dst + i, v);
+  return i;
+}
+
 // Every channel × (k + 1) / 256, with k per channel in `factors` (the 16-bit lanes
 // of one pixel, repeated); whole groups from the start, returns how many.
 template <class W>
@@ -115,6 +140,40 @@ int TintGroups(uint32_t* buf, int n, typename W::Reg factors) {
     typename W::Reg lo = W::template Shr16<8>(W::Mul16(W::WidenLo(p), factors));
     typename W::Reg hi = W::template Shr16<8>(W::Mul16(W::WidenHi(p), factors));
     W::Store(buf + i, W::Narrow(lo, hi));
+  }
+  return i;
+}
+
+// The fluid cut-off on premultiplied drops: the colour under them (rgb, alpha ignored)
+// shows through by 255 − a, the result is opaque, then scaled by the rim weight
+// min(256, (a − cut) × rim / 256) (0 at or below the cut). Whole groups from the
+// start; returns how many.
+template <class W>
+int CutoffGroups(uint32_t* src, int n, int cut, int rim, uint32_t under) {
+  using R = typename W::Reg;
+  const R zero = W::Zero(), opaque = W::Splat32(0xFF000000u);
+  const R k255 = W::Splat16(255), k256 = W::Splat16(256);
+  const R cut16 = W::Splat16(cut), rim16 = W::Splat16(rim);
+  const R under16 = W::WidenLo(W::Splat32(under & 0x00FFFFFFu));
+  auto colourAndWeight = [&](R px16, R& weight) {
+    R a = W::AlphaLanes(px16);
+    R below = W::template Shr16<8>(W::Add16(W::Mul16(under16, W::Sub16(k255, a)), k255));
+    R w = W::MulHiU16(W::template Shl16<8>(W::SubSatU16(a, cut16)), rim16);
+    weight = W::Sub16(w, W::SubSatU16(w, k256));  // min(w, 256)
+    return W::Add16(px16, below);
+  };
+  int i = 0;
+  for (; i + W::kCount <= n; i += W::kCount) {
+    R s = W::Load(src + i);
+    if (W::AllEqual32(s, zero)) continue;  // nothing here
+    R wlo, whi;
+    R clo = colourAndWeight(W::WidenLo(s), wlo);
+    R chi = colourAndWeight(W::WidenHi(s), whi);
+    // Opaque colour (saturated), then weighted: 256 keeps it whole.
+    R c = W::Or(W::Narrow(clo, chi), opaque);
+    R lo = W::template Shr16<8>(W::Mul16(W::WidenLo(c), wlo));
+    R hi = W::template Shr16<8>(W::Mul16(W::WidenHi(c), whi));
+    W::Store(src + i, W::Narrow(lo, hi));
   }
   return i;
 }
