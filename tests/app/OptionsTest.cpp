@@ -28,3 +28,14 @@ TEST(OptionsTest, BadFlagsAreReportedNotGuessed) {
   }
   EXPECT_TRUE(ParseOptions({"--help"}).help);
 }
+
+TEST(OptionsTest, DeveloperToolsOnlyWhenAsked) {
+  EXPECT_FALSE(ParseOptions({}).dev);
+  EXPECT_FALSE(ParseOptions({"--headless", "--frames", "10"}).dev);
+  auto o = ParseOptions({"--headless", "--dev"});
+  EXPECT_TRUE(o.error.empty()) << o.error;
+  EXPECT_TRUE(o.dev);
+  EXPECT_TRUE(o.headless);
+  EXPECT_NE(ParseOptions({"--developer"}).error.find("unknown flag"), std::string::npos);
+  EXPECT_NE(app::Usage().find("--dev"), std::string::npos);
+}

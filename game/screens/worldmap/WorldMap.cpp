@@ -120,7 +120,7 @@ void WorldMap::Awake() {
 void WorldMap::Focus(int zone) {
   engine::Transform* back = bg.get();
   if (!back || zone < 0 || zone >= static_cast<int>(posZone.size())) return;
-  back->set_position(posZone[zone]);
+  back->set_localPosition(posZone[zone]);
 }
 
 void WorldMap::Update() {
@@ -132,8 +132,8 @@ void WorldMap::Update() {
   if (engine::Input::GetMouseButtonDown(0)) {
     lastPos = x;
   } else if (engine::Input::GetMouseButton(0) && !isLock) {
-    engine::Vec3 at = back->position();
-    back->set_position({std::clamp(at.x + x - lastPos, limit.x, limit.y), DragHeight, at.z});
+    engine::Vec3 at = back->localPosition();
+    back->set_localPosition({std::clamp(at.x + x - lastPos, limit.x, limit.y), DragHeight, at.z});
     lastPos = x;
   }
 }
@@ -195,6 +195,11 @@ WorldmapHardData* WorldMapPanel::worldMapData() const { return ResourcesData::In
     engine::Log::Error("[WorldMapPanel] cannot build the map from " + worldMapGO);
     if (obj) engine::DestroyImmediate(obj);
     return nullptr;
+  }
+  // Laid out around the camera's resting view: the map sits where the camera looks.
+  if (engine::Camera* cam = engine::Camera::main()) {
+    engine::Vec3 at = cam->transform().position();
+    obj->transform().set_position({at.x, at.y, 0});
   }
   worldMapNew = map;
   return map;
