@@ -14,7 +14,7 @@ class StoryMapTest : public screenstest::ScreensTest {
   void GoHome(bool firstRun);
   // Presses of `button` on `screen` that analytics received.
   static int Pressed(const std::string& screen, const std::string& button);
-  // Advertisements of a kind ("Interstitial", "RewardedVideo") that opened on screen.
+  // Advertisements of a kind ("Interstitial", "Rewarded") that opened on screen.
   static int AdsOpened(const std::string& kind);
   // Waits until both advertisement kinds are loaded.
   void LoadAds();
