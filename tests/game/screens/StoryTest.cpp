@@ -4,6 +4,7 @@
 // template played to its end without a missing part.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -249,11 +250,20 @@ TEST_F(StoryTest, EveryShippedStoryPlaysToItsEndWithNothingMissing) {
       } else {
         ASSERT_TRUE(o->GetComponent<StoryData>());
       }
-      bool drawn = false;
+      bool drawn = false, shot = false;
+      double t0 = Now();
+      const char* dir = std::getenv("PINWORKS_SHOT_DIR");
       ASSERT_TRUE(rt().RunUntil([&] {
-        if (!drawn && engine::Time::unscaledTimeAsDouble() > 0) {
+        if (!drawn) {
           engine::RenderSystem::Get().RenderNow();  // every sprite and part is drawn once
           drawn = true;
+        }
+        // With PINWORKS_SHOT_DIR set, a picture of the scene in the middle of its talk.
+        if (dir && !shot && Now() > t0 + 4.5) {
+          engine::RenderSystem::Get().RenderNow();
+          std::string name = path.substr(path.find('/') + 1);
+          engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + name + ".png");
+          shot = true;
         }
         return !ended.empty();
       }, 60 * 40));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Input.h"
+#include "engine/physics/WorldPointer.h"
 #include "engine/io/Resources.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +119,13 @@ TEST_F(WorldMapTest, NextAndPreviousStopAtTheEndsAndClosingTheListFreesTheMap) {
   Tap(p->btnCloseList.get());
   EXPECT_FALSE(p->listLevel->activeSelf());
   EXPECT_FALSE(p->WorldMap()->IsLock());
+
+  // A tap on a zone of the map opens its list.
+  engine::Vec3 at = Zone(p, 3)->transform().position();
+  engine::WorldPointer::QueueTap({at.x, at.y});
+  rt().RunFrames(3);
+  EXPECT_TRUE(p->listLevel->activeSelf());
+  EXPECT_EQ(WorldMapPanel::currentZone, 3);
 }
 
 TEST_F(WorldMapTest, TheMapFocusesTheZoneOfTheHighestUnlockedLevel) {
