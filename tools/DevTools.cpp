@@ -220,8 +220,10 @@ void AdsTest::ShowRewardVideo() { Mediation::Instance()->ShowRewardVideo("test",
 // ---------------------------------------------------------------- screenshot
 
 void screenshot::Update() {
+  // The game always runs here: the key takes the shot (the flag is for a stopped game).
+  if (!engine::Input::GetKeyDown(engine::Key::Space)) return;
   TakeAShot = false;
-  if (engine::Input::GetKeyDown(engine::Key::Space)) Capture();
+  Capture();
 }
 
 std::string screenshot::Folder() const {

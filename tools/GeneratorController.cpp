@@ -13,7 +13,6 @@ engine::ComponentType<LampLight> kLampLight("LampLight", [](auto& f) {
   f("glow", &LampLight::glow);
 });
 engine::ComponentType<GeneratorController> kGeneratorController("GeneratorController", [](auto& f) {
-  f("rb", &GeneratorController::rb);
   f("hydrel", &GeneratorController::hydrel);
   f("lamp", &GeneratorController::lamp);
   f("point", &GeneratorController::point);
@@ -69,9 +68,7 @@ void GeneratorController::WriteSpeed(engine::Component* spawner, float value) {
   f->read(self, engine::json(value), ctx);
 }
 
-void GeneratorController::Start() {
-  if (!rb) rb = GetComponent<engine::Rigidbody2D>();
-}
+void GeneratorController::Start() { rb = GetComponent<engine::Rigidbody2D>(); }
 
 void GeneratorController::FixedUpdate() {
   engine::Rigidbody2D* body = rb.get();

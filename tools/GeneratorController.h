@@ -27,7 +27,7 @@ class GeneratorController : public engine::Component {
   static constexpr float SpeedStep = 0.1f;
   static constexpr float MinSpeed = 1, MaxSpeed = 60;
 
-  engine::Ref<engine::Rigidbody2D> rb;
+  engine::Ref<engine::Rigidbody2D> rb;  // the wheel's, on the same object
   // The fluid spawner (its "Speed" field is what the buttons change); may be absent.
   engine::Ref<engine::Component> hydrel;
   engine::Ref<engine::SpriteRenderer> lamp;

@@ -5,6 +5,7 @@
 // when installed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Input.h"
@@ -243,7 +244,7 @@ TEST_F(DevToolsTest, TheWaterWheelChargesTheLampAndNeverGoesNegative) {
   ASSERT_TRUE(p);
   Tap(p->buttonWaterWheel.get());
   ASSERT_TRUE(p->waterWheel);
-  auto* gen = p->waterWheel->GetComponent<GeneratorController>();
+  auto* gen = p->waterWheel->GetComponentInChildren<GeneratorController>();
   ASSERT_TRUE(gen && gen->rb && gen->lamp && gen->point);
   // The demo wheel starts spinning: the battery fills and the lamp lights.
   rt().RunSeconds(1.0f);
@@ -251,6 +252,12 @@ TEST_F(DevToolsTest, TheWaterWheelChargesTheLampAndNeverGoesNegative) {
   EXPECT_GT(gen->lamp->color.a, 0);
   EXPECT_NE(gen->_text->text.find("Volts \n"), std::string::npos);
   EXPECT_NE(gen->_text2->text.find("RPM \n "), std::string::npos);
+  if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
+    ui()->HideAll();
+    engine::RenderSystem::Get().RenderNow();
+    engine::RenderSystem::Get().WritePng(std::string(dir) + "/WaterWheel.png");
+    ui()->Show<DevToolsPanel>(UIManagerSystem::ShowType::KeepCurrent);
+  }
 
   // Backwards the battery stays empty.
   gen->rb->set_angularVelocity(-720);
