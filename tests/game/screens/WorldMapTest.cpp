@@ -26,8 +26,10 @@ using Show = UIManagerSystem::ShowType;
 
 class WorldMapTest : public storytest::StoryMapTest {
  protected:
-  WorldMapPanel* Open(int unlocked) {
+  // The map over the home screen, or alone as the developer tools open it.
+  WorldMapPanel* Open(int unlocked, bool overHome = true) {
     GoHome(false);
+    if (!overHome) ui()->HideAll();
     SaverData::set_LevelUnlocked(unlocked);
     WorldMapPanel* p = ui()->Show<WorldMapPanel>(Show::KeepCurrent);
     rt().Frame();
@@ -234,7 +236,7 @@ TEST_F(WorldMapTest, CompletingAZoneFliesTheMarkerOnAndStartsTheNewLevel) {
 }
 
 TEST_F(WorldMapTest, TheScreenBuildsWholeWithFingerSizedButtons) {
-  WorldMapPanel* p = Open(72);
+  WorldMapPanel* p = Open(72, false);
   RunTo(Now(), 1.2);
   ASSERT_TRUE(p->listLevel->activeSelf());
   for (RippleButton* b : p->GetComponentsInChildren<RippleButton>()) {
