@@ -11,6 +11,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Text.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Format.h"
 #include "game/level/LevelManager.h"
 #include "game/level/screens/IngamePanel.h"
@@ -34,10 +35,7 @@ engine::ComponentType<HackMode> kHackMode("HackMode", [](auto& f) {
   f("buttonNextLevel", &HackMode::buttonNextLevel);
   f("buttonFullHeart", &HackMode::buttonFullHeart);
 });
-engine::ComponentType<TestSafeArea> kTestSafeArea("TestSafeArea", [](auto& f) {
-  f("SimIdx", &TestSafeArea::SimIdx);
-  f("buttonSwitch", &TestSafeArea::buttonSwitch);
-});
+engine::ComponentType<TestSafeArea> kTestSafeArea("TestSafeArea", [](auto& f) { f("SimIdx", &TestSafeArea::SimIdx); });
 engine::ComponentType<ToolStoryCreate> kToolStoryCreate("ToolStoryCreate", [](auto& f) {
   f("input", &ToolStoryCreate::input);
   f("buttonLoad", &ToolStoryCreate::buttonLoad);
@@ -67,6 +65,7 @@ engine::ComponentType<DevToolsPanel> kDevToolsPanel("DevToolsPanel", [](auto& f)
   f("buttonWorldMap", &DevToolsPanel::buttonWorldMap);
   f("buttonWaterWheel", &DevToolsPanel::buttonWaterWheel);
   f("buttonExamplePanel", &DevToolsPanel::buttonExamplePanel);
+  f("buttonSafeArea", &DevToolsPanel::buttonSafeArea);
   f("status", &DevToolsPanel::status);
 });
 engine::ComponentType<DevTools> kDevTools("DevTools", [](auto& f) { f("openAtStart", &DevTools::openAtStart); });
@@ -126,8 +125,6 @@ void HackMode::FullHeart() { SaverData::set_Heart(5); }
 // ---------------------------------------------------------------- TestSafeArea
 
 void TestSafeArea::Awake() { Sims = {SafeArea::SimDevice::None, SafeArea::SimDevice::iPhoneX}; }
-
-void TestSafeArea::Start() { Bind(buttonSwitch, this, &TestSafeArea::SwitchSim); }
 
 void TestSafeArea::Update() {
   if (engine::Input::GetKeyDown(KeySafeArea)) SwitchSim();
@@ -253,6 +250,13 @@ void DevToolsPanel::Start() {
   Bind(buttonWorldMap, this, &DevToolsPanel::OpenWorldMap);
   Bind(buttonWaterWheel, this, &DevToolsPanel::ToggleWaterWheel);
   Bind(buttonExamplePanel, this, &DevToolsPanel::ShowExamplePanel);
+  Bind(buttonSafeArea, this, &DevToolsPanel::SwitchSafeArea);
+}
+
+void DevToolsPanel::SwitchSafeArea() {
+  TestSafeArea* sim = engine::FindObjectOfType<TestSafeArea>();
+  if (!sim) sim = gameObject().AddComponent<TestSafeArea>();
+  sim->SwitchSim();
 }
 
 void DevToolsPanel::Update() {
@@ -282,6 +286,8 @@ void DevToolsPanel::ToggleWaterWheel() {
 void DevToolsPanel::ShowExamplePanel() {
   using namespace Zeph::Common::UI::Example;
   ExampleUIPanels* panels = ExampleUIPanels::Instance();
+  // The examples' own stack draws over the game's screens.
+  if (auto* canvas = panels->GetComponent<engine::Canvas>()) canvas->sortingOrder = ExampleCanvasOrder;
   // The five ways of showing the example panel, one per press.
   switch (examples_++ % 5) {
     case 0: panels->ShowExamplePanel(); break;
@@ -294,6 +300,13 @@ void DevToolsPanel::ShowExamplePanel() {
       break;
     default: panels->ShowExamplePanel(ExamplePanel::Params(examples_, "Hello from the tools", nullptr)); break;
   }
+  // Its close button clears the examples' stack.
+  if (ExamplePanel* shown = panels->GetPanel<ExamplePanel>())
+    if (engine::Transform* close = shown->transform().Find("Body/Close"))
+      if (auto* b = close->gameObject().GetComponent<RippleButton>()) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([] { ExampleUIPanels::Instance()->HideAll(); });
+      }
 }
 
 // ---------------------------------------------------------------- DevTools

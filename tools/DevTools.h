@@ -40,10 +40,8 @@ class TestSafeArea : public engine::Component {
   engine::Key KeySafeArea = engine::Key::A;
   std::vector<SafeArea::SimDevice> Sims;
   int SimIdx = 0;
-  engine::Ref<RippleButton> buttonSwitch;  // the same step as the key, for a finger
 
   void Awake() override;
-  void Start() override;
   void Update() override;
   void SwitchSim();
 };
@@ -116,8 +114,9 @@ class screenshot : public engine::Component {
 class DevToolsPanel : public Panel {
  public:
   static constexpr const char* WaterWheelPath = "Prefabs/Tools/WaterWheel";
+  static constexpr int ExampleCanvasOrder = 50;
 
-  engine::Ref<RippleButton> buttonClose, buttonWorldMap, buttonWaterWheel, buttonExamplePanel;
+  engine::Ref<RippleButton> buttonClose, buttonWorldMap, buttonWaterWheel, buttonExamplePanel, buttonSafeArea;
   engine::Ref<engine::Text> status;  // coins, hearts and the unlocked level
   engine::Ref<engine::SceneObject> waterWheel;
 
@@ -127,6 +126,8 @@ class DevToolsPanel : public Panel {
   void OpenWorldMap();
   void ToggleWaterWheel();
   void ShowExamplePanel();
+  // The safe-area key's step, for a finger: the tools' own simulator takes it.
+  void SwitchSafeArea();
 
  private:
   int examples_ = 0;

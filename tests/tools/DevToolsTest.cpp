@@ -136,9 +136,12 @@ TEST_F(DevToolsTest, TheSafeAreaKeyCyclesThroughTheDevices) {
   press();
   EXPECT_EQ(SafeArea::Sim, SafeArea::SimDevice::None);
   EXPECT_TRUE(log.Has("Switched to sim device None with debug key 'A'"));
-  // The panel's button steps the panel's own simulator the same way.
-  Tap(Tool<TestSafeArea>(p)->buttonSwitch.get());
+  // The panel's button takes the same step, and the key goes on from there.
+  Tap(p->buttonSafeArea.get());
   EXPECT_EQ(SafeArea::Sim, SafeArea::SimDevice::iPhoneX);
+  press();
+  EXPECT_EQ(SafeArea::Sim, SafeArea::SimDevice::None);
+  EXPECT_EQ(log.Count("Switched to sim device None with debug key 'A'"), 2);
 }
 
 TEST_F(DevToolsTest, TheStoryPreviewerStepsThroughTheStoryList) {
@@ -230,6 +233,9 @@ TEST_F(DevToolsTest, TheExamplePanelTakesEachFormOfData) {
   }
   EXPECT_TRUE(log.Has("[ExamplePanel] action"));
   EXPECT_TRUE(log.Has("[ExamplePanel] action with 0"));
+  ExamplePanel* panel = ExampleUIPanels::Instance()->GetPanel<ExamplePanel>();
+  Tap(panel->transform().Find("Body/Close")->gameObject().GetComponent<RippleButton>());
+  EXPECT_FALSE(panel->gameObject().activeSelf());
 }
 
 // A spawner stand-in with the fluid spawner's speed field.
