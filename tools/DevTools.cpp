@@ -331,7 +331,7 @@ void DevTools::Toggle() {
     panel->Hide({});
     return;
   }
-  ui->Show<DevToolsPanel>(Show::KeepCurrent);
+  if (ui->Show<DevToolsPanel>(Show::KeepCurrent)) engine::Log::Info("[DevTools] opened");
 }
 
 void DevTools::Install(bool openAtStart) {

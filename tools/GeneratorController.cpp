@@ -83,7 +83,8 @@ void GeneratorController::FixedUpdate() {
     _c.a = a;
     l->color = _c;
   }
-  if (LampLight* light = point.get()) light->intensity = LampLight::FullIntensity * std::clamp(battery * 0.003f, 0.0f, 1.0f);
+  if (LampLight* light = point.get())
+    light->intensity = LampLight::FullIntensity * std::clamp(battery * 0.003f, 0.0f, 1.0f);
   avgRpm += w / 6.28f;
   avgVolts += 110.0f * a;
   if (++_frames < relaxFrames) return;

@@ -214,14 +214,18 @@ void BackGroundStory::ActiveNight(bool activeBool) {
 // ---------------------------------------------------------------- figures
 
 void BossStory::Start() { PlayIdle(); }
-void BossStory::Play(const std::string& name, bool loop) { Helper::AnimationHelper::PlayAnimation(StateOf(boss), 0, name, loop); }
+void BossStory::Play(const std::string& name, bool loop) {
+  Helper::AnimationHelper::PlayAnimation(StateOf(boss), 0, name, loop);
+}
 void BossStory::PlayIdle() { Play(idle, true); }
 void BossStory::PlayAngry() { Play(angry, false); }
 void BossStory::PlayHappy() { Play(happy, false); }
 void BossStory::PlayTalk() { Play(talk, false); }
 void BossStory::PlayThrowMoney() { Play(throw_money, false); }
 
-void GirlStory::Play(const std::string& name, bool loop) { Helper::AnimationHelper::PlayAnimation(StateOf(girl), 0, name, loop); }
+void GirlStory::Play(const std::string& name, bool loop) {
+  Helper::AnimationHelper::PlayAnimation(StateOf(girl), 0, name, loop);
+}
 void GirlStory::PlayIdle() { Play(idleAnim, true); }
 void GirlStory::PlayDead() { Play(loseAnim, false); }
 void GirlStory::PlayLose() { Play(loseAnim, false); }

@@ -143,14 +143,16 @@ void WorldMap::ShowStoryZone() {
   ItemWorldMap* from = Zone(z - 1);
   ItemWorldMap* to = Zone(z);
   if (!from || !to) {
-    engine::Log::Warning("[WorldMap] no zone to fly from at unlocked level " + std::to_string(SaverData::LevelUnlocked()));
+    engine::Log::Warning("[WorldMap] no zone to fly from at unlocked level " +
+                         std::to_string(SaverData::LevelUnlocked()));
     return;
   }
   Focus(z - 1);
   SceneObject* marker = from->Current1();
   if (marker) {
     marker->SetActive(true);
-    if (auto* sr = marker->GetComponentInChildren<engine::SpriteRenderer>()) sr->sprite = engine::Sprite::Find(icon_Plane);
+    if (auto* sr = marker->GetComponentInChildren<engine::SpriteRenderer>())
+      sr->sprite = engine::Sprite::Find(icon_Plane);
   }
   from->PlaySmoke();
   SetActive(to->Current, false);
@@ -176,7 +178,8 @@ void WorldMap::ShowStoryZone() {
       engine::Vec3 at = m->transform().position();
       for (auto& w : points) w = {w.x + at.x, w.y + at.y, w.z + at.z};
     }
-    engine::Tween::Path(&m->transform(), points, FlightTime, engine::PathType::CatmullRom, engine::PathMode::TopDown2D, 10)
+    engine::Tween::Path(&m->transform(), points, FlightTime, engine::PathType::CatmullRom,
+                        engine::PathMode::TopDown2D, 10)
         .SetEase(engine::Ease::InQuad)
         .SetLink(m)
         .OnComplete(land);
@@ -288,7 +291,8 @@ void WorldMapPanel::InitLevelZone(int zone) {
     for (int k = 0; k < before; ++k) parent->GetChild(k)->gameObject().SetActive(false);
     for (int n = z.levelStart; n <= z.levelEnd; ++n) {
       int k = n - z.levelStart;
-      SceneObject* item = k < before ? &parent->GetChild(k)->gameObject() : engine::Resources::Instantiate(itemLevelZone, parent);
+      SceneObject* item =
+          k < before ? &parent->GetChild(k)->gameObject() : engine::Resources::Instantiate(itemLevelZone, parent);
       if (!item) {
         engine::Log::Error("[WorldMapPanel] cannot make a level item from " + itemLevelZone);
         break;

@@ -135,7 +135,8 @@ TEST_F(WorldMapTest, TheMapFocusesTheZoneOfTheHighestUnlockedLevel) {
     int unlocked;
     float x;
   };
-  for (Case c : {Case{0, 0}, Case{49, 0}, Case{50, -6}, Case{149, -12}, Case{189, -18}, Case{190, -18}, Case{400, -18}}) {
+  for (Case c :
+       {Case{0, 0}, Case{49, 0}, Case{50, -6}, Case{149, -12}, Case{189, -18}, Case{190, -18}, Case{400, -18}}) {
     SCOPED_TRACE(c.unlocked);
     SaverData::set_LevelUnlocked(c.unlocked);
     engine::SceneObject* o = engine::Resources::Instantiate("Prefabs/WorldMap/WorldMap");
