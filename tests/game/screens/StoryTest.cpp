@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -93,6 +94,40 @@ TEST_F(StoryTest, AStoryLevelPlaysItsSceneThenTheLevel) {
   EXPECT_FALSE(ended.last().isShowHome);
   EXPECT_EQ(SaverData::Level(), 9);
   EXPECT_EQ(hooks.home, 1);
+}
+
+TEST_F(StoryTest, AShippedStoryLevelIsBuiltWhenItsSceneEnds) {
+  // Level 10 as a copy of level 1 in the scratch assets, for this test only.
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(leveltest::AssetRoot()) / "Resources" / "LevelsHardData";
+  fs::path copy = dir / "Lv_010_Data.json";
+  fs::remove(copy);
+  fs::copy_file(fs::path(PINWORKS_ASSET_DIR) / "Resources" / "LevelsHardData" / "Lv_001_Data.json", copy);
+  struct Gone {
+    fs::path file;
+    ~Gone() {
+      std::error_code ec;
+      fs::remove(file, ec);
+      engine::Resources::UnloadUnusedAssets();
+    }
+  } gone{copy};
+  engine::Resources::UnloadUnusedAssets();
+  GoHome(false);
+  SaverData::set_CanShowStoryHouse(false);
+  Recorder<EventKey::StartNewLevel> started;
+  LevelManager* m = LevelManager::Instance();
+  m->LoadLevel(9, false, true, false, true);
+  EXPECT_TRUE(started.empty());
+  ASSERT_TRUE(m->TopBackGround());
+  EXPECT_FALSE(m->TopBackGround()->gameObject().activeSelf());
+  ASSERT_TRUE(rt().RunUntil([&] { return !started.empty(); }, 60 * 30));
+  EXPECT_EQ(started.last().Level, 9);
+  ASSERT_TRUE(m->CurLvlGO());
+  EXPECT_EQ(m->LevelGo()->name(), "Lv_010");
+  EXPECT_TRUE(m->TopBackGround()->gameObject().activeSelf());
+  rt().Frame();
+  EXPECT_EQ(ui()->Top(), Loaded<IngamePanel>());
+  EXPECT_FALSE(Panel()->gameObject().activeSelf());
 }
 
 TEST_F(StoryTest, AStoryWhoseTemplateIsMissingGoesOnToTheLevel) {
