@@ -161,6 +161,7 @@ void ToolStoryCreate::ShowStory(int position) {
     if (obj) engine::DestroyImmediate(obj);
     return;
   }
+  PlaceStoryInView(*obj);
   curStory = story;
 }
 

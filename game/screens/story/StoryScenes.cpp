@@ -1,5 +1,6 @@
 #include "game/screens/story/StoryScenes.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenPath.h"
 #include "framework/ui/AnimationHelper.h"
@@ -106,7 +107,19 @@ engine::AnimationState* StateOf(const Ref<engine::SkeletonAnimation>& a) {
   return s ? &s->animationState() : nullptr;
 }
 Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
+
+// The view the story templates are drawn for: the level camera at rest on a phone.
+constexpr float kStoryViewSize = 5.333333f;
 }  // namespace
+
+void PlaceStoryInView(engine::SceneObject& story) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  engine::Vec3 at = cam->transform().position();
+  story.transform().set_position({at.x, at.y, 0});
+  float s = cam->orthographicSize / kStoryViewSize;
+  story.transform().set_localScale({s, s, 1});
+}
 
 // ---------------------------------------------------------------- StoryTween
 
