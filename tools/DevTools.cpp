@@ -312,11 +312,6 @@ void DevToolsPanel::ShowExamplePanel() {
 
 // ---------------------------------------------------------------- DevTools
 
-void DevTools::Awake() {
-  if (!GetComponent<screenshot>()) gameObject().AddComponent<screenshot>();
-  if (!GetComponent<TestSafeArea>()) gameObject().AddComponent<TestSafeArea>();
-}
-
 void DevTools::Start() {
   if (openAtStart) Toggle();
 }
@@ -332,7 +327,11 @@ void DevTools::Toggle() {
     panel->Hide({});
     return;
   }
-  if (ui->Show<DevToolsPanel>(Show::KeepCurrent)) engine::Log::Info("[DevTools] opened");
+  if (!ui->Show<DevToolsPanel>(Show::KeepCurrent)) return;
+  engine::Log::Info("[DevTools] opened");
+  // The key tools act from the first opening on, never before.
+  if (!GetComponent<screenshot>()) gameObject().AddComponent<screenshot>();
+  if (!GetComponent<TestSafeArea>()) gameObject().AddComponent<TestSafeArea>();
 }
 
 void DevTools::Install(bool openAtStart) {

@@ -133,7 +133,8 @@ class DevToolsPanel : public Panel {
   int examples_ = 0;
 };
 
-// Carries the tools for the run: F1 opens and closes the tools panel.
+// Carries the tools for the run: F1 opens and closes the tools panel; the screenshot and
+// safe-area keys act once the tools have been opened.
 class DevTools : public engine::Component {
  public:
   static constexpr engine::Key ToggleKey = engine::Key::F1;
@@ -141,7 +142,6 @@ class DevTools : public engine::Component {
 
   bool openAtStart = false;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   void Toggle();

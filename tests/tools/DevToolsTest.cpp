@@ -63,6 +63,9 @@ TEST_F(DevToolsTest, TheToolsOpenOnlyWhenInstalledAndF1OpensAndClosesThem) {
   ASSERT_TRUE(engine::FindObjectOfType<DevTools>());
   DevToolsPanel* p = Loaded<DevToolsPanel>();
   EXPECT_TRUE(!p || !p->gameObject().activeSelf());
+  // Closed, the tools' keys do nothing.
+  EXPECT_FALSE(engine::FindObjectOfType<screenshot>());
+  EXPECT_FALSE(engine::FindObjectOfType<TestSafeArea>());
   engine::Input::QueueKey(DevTools::ToggleKey, true);
   rt().Frame();
   engine::Input::QueueKey(DevTools::ToggleKey, false);
