@@ -56,6 +56,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.screenshot = *v;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
@@ -85,12 +87,13 @@ std::string CheckDataDir(const std::string& dir) {
 }
 
 std::string Usage() {
-  return "usage: pinworks [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE.png]\n"
+  return "usage: pinworks [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE.png] [--dev]\n"
          "  --headless     no window; time runs on a virtual clock\n"
          "  --frames N     stop after N frames\n"
          "  --data-dir DIR preferences and logs (default: the XDG data folder)\n"
          "  --seed N       seed of the random source (0 to 18446744073709551615)\n"
-         "  --screenshot F write the last frame as PNG\n";
+         "  --screenshot F write the last frame as PNG\n"
+         "  --dev          open the developer tools (in a window F1 opens and closes them)\n";
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@ struct Options {
   std::string dataDir;
   std::optional<uint64_t> seed;
   std::string screenshot;
+  bool dev = false;  // the developer tools, open from the start (F1 opens them in a window)
   bool help = false;
   std::string error;  // set when the flags could not be read
 };

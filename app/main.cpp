@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "game/screens/GameScreens.h"
 #include "game/state/Scenes.h"
+#include "tools/DevTools.h"
 
 // The system's D-Bus library keeps a buffer for the life of the process once SDL's video
 // driver has talked to it; not ours to free.
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   // screens add the level manager, the level camera and the home screen.
   Scenes::Register(rt);
   GameScreens::Register();
+  // The developer tools: on the desktop's window (behind F1) or asked for; never otherwise.
+  if (window.isOpen() || opt.dev) DevTools::Install(opt.dev);
   rt.LoadSceneNow(static_cast<int>(SceneDefined::Index::Logo));
   int frame = 0;
   if (window.isOpen()) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class Key { None, Escape, Space, A, S, D, F12, Return, Backspace, Tab, Left, Right, Up, Down, Other };
+enum class Key { None, Escape, Space, A, S, D, F1, F12, Return, Backspace, Tab, Left, Right, Up, Down, Other };
 
 enum class PointerPhase { Down, Move, Up };
 

@@ -23,6 +23,7 @@ Key MapKey(SDL_Scancode sc) {
     case SDL_SCANCODE_A: return Key::A;
     case SDL_SCANCODE_S: return Key::S;
     case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_F1: return Key::F1;
     case SDL_SCANCODE_F12: return Key::F12;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Return;

@@ -65,3 +65,14 @@ TEST(OptionsTest, DataDirMustBeAFolder) {
   EXPECT_EQ(app::CheckDataDir(root.string()), "");
   fs::remove_all(root);
 }
+
+TEST(OptionsTest, DeveloperToolsOnlyWhenAsked) {
+  EXPECT_FALSE(ParseOptions({}).dev);
+  EXPECT_FALSE(ParseOptions({"--headless", "--frames", "10"}).dev);
+  auto o = ParseOptions({"--headless", "--dev"});
+  EXPECT_TRUE(o.error.empty()) << o.error;
+  EXPECT_TRUE(o.dev);
+  EXPECT_TRUE(o.headless);
+  EXPECT_NE(ParseOptions({"--developer"}).error.find("unknown flag"), std::string::npos);
+  EXPECT_NE(app::Usage().find("--dev"), std::string::npos);
+}

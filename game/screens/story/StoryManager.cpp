@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/io/Resources.h"
@@ -23,9 +22,6 @@ engine::ComponentType<StoryPanel> kStoryPanel("StoryPanel", [](auto& f) {
   f.template Base<Panel>();
   f("skipButton", &StoryPanel::skipButton);
 });
-
-// The story templates are laid out for the level camera's resting view.
-constexpr float kStoryViewSize = 5.333333f;
 
 Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
 MetaPanelFlow& Flow() { return MetaPanelFlow::Of(*UIManagerSystem::Instance()); }
@@ -75,12 +71,7 @@ bool StoryManager::StartStory(int n, bool playNormal) {
     if (obj) engine::DestroyImmediate(obj);
     return false;
   }
-  if (engine::Camera* cam = engine::Camera::main()) {
-    engine::Vec3 at = cam->transform().position();
-    obj->transform().set_position({at.x, at.y, 0});
-    float s = cam->orthographicSize / kStoryViewSize;
-    obj->transform().set_localScale({s, s, 1});
-  }
+  PlaceStoryInView(*obj);
   story = data;
   EventKey::ShowStory show;
   show.isSkipAd = false;

@@ -1,5 +1,6 @@
 #include "game/screens/story/StoryScenes.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenPath.h"
 #include "framework/ui/AnimationHelper.h"
@@ -106,7 +107,19 @@ engine::AnimationState* StateOf(const Ref<engine::SkeletonAnimation>& a) {
   return s ? &s->animationState() : nullptr;
 }
 Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
+
+// The view the story templates are drawn for: the level camera at rest on a phone.
+constexpr float kStoryViewSize = 5.333333f;
 }  // namespace
+
+void PlaceStoryInView(engine::SceneObject& story) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  engine::Vec3 at = cam->transform().position();
+  story.transform().set_position({at.x, at.y, 0});
+  float s = cam->orthographicSize / kStoryViewSize;
+  story.transform().set_localScale({s, s, 1});
+}
 
 // ---------------------------------------------------------------- StoryTween
 
@@ -214,14 +227,18 @@ void BackGroundStory::ActiveNight(bool activeBool) {
 // ---------------------------------------------------------------- figures
 
 void BossStory::Start() { PlayIdle(); }
-void BossStory::Play(const std::string& name, bool loop) { Helper::AnimationHelper::PlayAnimation(StateOf(boss), 0, name, loop); }
+void BossStory::Play(const std::string& name, bool loop) {
+  Helper::AnimationHelper::PlayAnimation(StateOf(boss), 0, name, loop);
+}
 void BossStory::PlayIdle() { Play(idle, true); }
 void BossStory::PlayAngry() { Play(angry, false); }
 void BossStory::PlayHappy() { Play(happy, false); }
 void BossStory::PlayTalk() { Play(talk, false); }
 void BossStory::PlayThrowMoney() { Play(throw_money, false); }
 
-void GirlStory::Play(const std::string& name, bool loop) { Helper::AnimationHelper::PlayAnimation(StateOf(girl), 0, name, loop); }
+void GirlStory::Play(const std::string& name, bool loop) {
+  Helper::AnimationHelper::PlayAnimation(StateOf(girl), 0, name, loop);
+}
 void GirlStory::PlayIdle() { Play(idleAnim, true); }
 void GirlStory::PlayDead() { Play(loseAnim, false); }
 void GirlStory::PlayLose() { Play(loseAnim, false); }

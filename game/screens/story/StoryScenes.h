@@ -18,6 +18,10 @@
 #include "framework/Subscriptions.h"
 
 enum class StoryNational { NewYork = 0, Paris = 1, London = 2, Rome = 3 };
+
+// The story templates are laid out for the level camera's resting view; this puts a
+// scene where the main camera looks, at the camera's size.
+void PlaceStoryInView(engine::SceneObject& story);
 enum class StoryDayTime { Morning = 0, SunSet = 1, Night = 2 };
 
 // A tween set up in a template: played by its owner (or at start), reporting its end.

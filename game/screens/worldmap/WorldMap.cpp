@@ -120,7 +120,7 @@ void WorldMap::Awake() {
 void WorldMap::Focus(int zone) {
   engine::Transform* back = bg.get();
   if (!back || zone < 0 || zone >= static_cast<int>(posZone.size())) return;
-  back->set_position(posZone[zone]);
+  back->set_localPosition(posZone[zone]);
 }
 
 void WorldMap::Update() {
@@ -132,8 +132,8 @@ void WorldMap::Update() {
   if (engine::Input::GetMouseButtonDown(0)) {
     lastPos = x;
   } else if (engine::Input::GetMouseButton(0) && !isLock) {
-    engine::Vec3 at = back->position();
-    back->set_position({std::clamp(at.x + x - lastPos, limit.x, limit.y), DragHeight, at.z});
+    engine::Vec3 at = back->localPosition();
+    back->set_localPosition({std::clamp(at.x + x - lastPos, limit.x, limit.y), DragHeight, at.z});
     lastPos = x;
   }
 }
@@ -143,14 +143,16 @@ void WorldMap::ShowStoryZone() {
   ItemWorldMap* from = Zone(z - 1);
   ItemWorldMap* to = Zone(z);
   if (!from || !to) {
-    engine::Log::Warning("[WorldMap] no zone to fly from at unlocked level " + std::to_string(SaverData::LevelUnlocked()));
+    engine::Log::Warning("[WorldMap] no zone to fly from at unlocked level " +
+                         std::to_string(SaverData::LevelUnlocked()));
     return;
   }
   Focus(z - 1);
   SceneObject* marker = from->Current1();
   if (marker) {
     marker->SetActive(true);
-    if (auto* sr = marker->GetComponentInChildren<engine::SpriteRenderer>()) sr->sprite = engine::Sprite::Find(icon_Plane);
+    if (auto* sr = marker->GetComponentInChildren<engine::SpriteRenderer>())
+      sr->sprite = engine::Sprite::Find(icon_Plane);
   }
   from->PlaySmoke();
   SetActive(to->Current, false);
@@ -176,7 +178,8 @@ void WorldMap::ShowStoryZone() {
       engine::Vec3 at = m->transform().position();
       for (auto& w : points) w = {w.x + at.x, w.y + at.y, w.z + at.z};
     }
-    engine::Tween::Path(&m->transform(), points, FlightTime, engine::PathType::CatmullRom, engine::PathMode::TopDown2D, 10)
+    engine::Tween::Path(&m->transform(), points, FlightTime, engine::PathType::CatmullRom,
+                        engine::PathMode::TopDown2D, 10)
         .SetEase(engine::Ease::InQuad)
         .SetLink(m)
         .OnComplete(land);
@@ -195,6 +198,11 @@ WorldmapHardData* WorldMapPanel::worldMapData() const { return ResourcesData::In
     engine::Log::Error("[WorldMapPanel] cannot build the map from " + worldMapGO);
     if (obj) engine::DestroyImmediate(obj);
     return nullptr;
+  }
+  // Laid out around the camera's resting view: the map sits where the camera looks.
+  if (engine::Camera* cam = engine::Camera::main()) {
+    engine::Vec3 at = cam->transform().position();
+    obj->transform().set_position({at.x, at.y, 0});
   }
   worldMapNew = map;
   return map;
@@ -283,7 +291,8 @@ void WorldMapPanel::InitLevelZone(int zone) {
     for (int k = 0; k < before; ++k) parent->GetChild(k)->gameObject().SetActive(false);
     for (int n = z.levelStart; n <= z.levelEnd; ++n) {
       int k = n - z.levelStart;
-      SceneObject* item = k < before ? &parent->GetChild(k)->gameObject() : engine::Resources::Instantiate(itemLevelZone, parent);
+      SceneObject* item =
+          k < before ? &parent->GetChild(k)->gameObject() : engine::Resources::Instantiate(itemLevelZone, parent);
       if (!item) {
         engine::Log::Error("[WorldMapPanel] cannot make a level item from " + itemLevelZone);
         break;

@@ -58,7 +58,7 @@ class WorldMap : public engine::Component {
   engine::Vec2 limit{0, 0};  // least and greatest x of the backdrop
   engine::Ref<engine::Transform> bg;
   std::vector<engine::Ref<ItemWorldMap>> arrayZone;
-  std::vector<engine::Vec3> posZone;
+  std::vector<engine::Vec3> posZone;  // the backdrop's local position per zone
   std::string icon_Plane;
   bool isLock = false;
   float lastPos = 0;
