@@ -6,6 +6,7 @@
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 #include "framework/EventKey.h"
 #include "framework/Subscriptions.h"
 #include "game/level/LevelLayers.h"
@@ -184,6 +185,27 @@ TEST_F(CarTest, AHeroEnteringTwiceGetsInTwiceAndStillDrivesOn) {
   EXPECT_TRUE(end.last().isWin);
   EXPECT_TRUE(goblin->dead);
   EXPECT_EQ(driver->drives, 3) << "walking back in is a third entry";
+}
+
+// What a character's target search sees: the car, until a character has got in.
+TEST_F(CarTest, TheCarIsFindableUntilTaken) {
+  ASSERT_TRUE(Play({Floor(), Pin(), Record("CarIngame", 0, -2.75f)}));
+  auto* car = Find<CarIngame>();
+  ASSERT_TRUE(car);
+  auto cars = [] {
+    int n = 0;
+    for (const engine::RaycastHit2D& hit : engine::Physics2D::BoxCastAll({-3, -2.3f}, {0.2f, 0.6f}, 0, {1, 0}, 6)) {
+      engine::Rigidbody2D* body = hit.rigidbody.get();
+      IObjectTarget* target = body ? body->gameObject().GetComponent<IObjectTarget>() : nullptr;
+      if (target && target->GetObjectType() == ObjectType::Car) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(cars(), 1);
+  TestDriver* driver = MakeDriver(0);
+  rt().RunSeconds(0.2f);
+  ASSERT_EQ(driver->drives, 1);
+  EXPECT_EQ(cars(), 0);
 }
 
 TEST_F(CarTest, BodiesThatTakeNothingPassTheCar) {
