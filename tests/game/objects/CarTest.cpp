@@ -17,6 +17,7 @@
 namespace {
 
 using leveltest::Recorder;
+using objecttest::Keys;
 using objecttest::Record;
 
 // A hero that drives: walks right once the level lets it, takes the car's points and,
@@ -230,6 +231,25 @@ TEST_F(CarTest, BodiesThatTakeNothingPassTheCar) {
   EXPECT_EQ(Mesh(car)->sortingLayerName(), "Default");
   EXPECT_EQ(Mesh(car)->sortingOrder, 6);
   EXPECT_EQ(goblin->hits + goblin->touches, 0);
+}
+
+// Loading a level with a car, a hung mine and a pin again and again leaves nothing behind.
+TEST_F(CarTest, FiveHundredLoadsOfACarLevelLeaveNoObjectsBehind) {
+  Keys mineRope = {{"posXr1", "2"},       {"posYr1", "2.5"},     {"rotationr1", "0"},       {"scaleXr1", "1"},
+                   {"scaleYr1", "1"},     {"numberRope", "1"},   {"posXobject", "2"},       {"posYobject", "0.8"},
+                   {"rotationrobject", "0"}, {"scaleXobject", "1"}, {"scaleYobject", "1"}, {"mineBlastRadius", "2"},
+                   {"mineBlastForce", "2"}, {"layerBlock", "1"}};
+  ASSERT_TRUE(Play({Floor(), Pin(), Record("CarIngame", 0, -2.75f), Record("MineRope", 2, 0.8f, mineRope)}));
+  size_t after = 0;
+  Recorder<EventKey::StartNewLevel> starts;
+  for (int i = 0; i < 500; ++i) {
+    manager->LoadLevel(kLevel, true, true, false, true);
+    rt().Frame();
+    if (i == 9) after = rt().objectCount();
+  }
+  EXPECT_EQ(starts.size(), 500u) << "every load built the level again";
+  ASSERT_TRUE(Find<CarIngame>());
+  EXPECT_EQ(rt().objectCount(), after);
 }
 
 }  // namespace
