@@ -97,6 +97,10 @@ const std::vector<KindCase>& Cases() {
       {"DecorObjectIngame", {{"sortingLayer", "0"}, {"orderInLayer", "3"}}},
       {"SpecialGift", {}},
       {"CarIngame", {}},
+      {"SwingPlank", {}},
+      {"SpinWheel", {}},
+      {"WallBrick", {}},
+      {"PositionMove", {}},
       {"TutObjectInGame", {{"textValue", "Swipe across a rope"}, {"characterSize", "0.05"}, {"textFontSize", "40"}}},
   };
   return cases;

@@ -17,6 +17,7 @@
 #include "game/state/ResourcesData.h"
 #include "game/state/SaverData.h"
 #include "tests/game/level/LevelTestKit.h"
+#include "tests/game/objects/ObjectPlay.h"
 #include "tests/game/objects/TrapStandIns.h"
 
 namespace {
@@ -226,6 +227,43 @@ TEST_F(PathPointsTest, PathPointsAndTheLevelDatasPathSetUp) {
   EXPECT_TRUE(level->isMagicMove);
   EXPECT_EQ(level->introBeginPos, engine::Vec3(-6, 1, 0)) << "left as it was";
   EXPECT_TRUE(log.Contains("lacks entrance or exit points"));
+}
+
+// The shipped movers in a played level: the wheel turns, its seats (bodies) stay upright
+// and carry a crate round; the plank swings; the path holder gives the level its path.
+class MoversLevelTest : public objecttest::ObjectPlayTest {};
+
+TEST_F(MoversLevelTest, TheWheelKeepsItsSeatsUprightAndThePlankSwings) {
+  ASSERT_TRUE(Play({Floor(), objecttest::Record("SpinWheel", 0, 0), objecttest::Record("SwingPlank", 3, 1),
+                    objecttest::Record("PositionMove", 0, -2.75f)}));
+  auto* wheel = Find<Rotate>();
+  auto* plank = Find<BalancingMovement>();
+  ASSERT_TRUE(wheel && plank);
+  std::vector<AlwaysFaceUp*> seats = wheel->GetComponentsInChildren<AlwaysFaceUp>(false);
+  ASSERT_EQ(seats.size(), 2u);
+  float plankLo = 0, plankHi = 0;
+  for (int i = 0; i < 100; ++i) {
+    rt().Frame();
+    for (AlwaysFaceUp* seat : seats) {
+      EXPECT_NEAR(seat->transform().eulerAngles().z, 0, 1e-3);
+      EXPECT_NEAR(std::remainder(seat->GetComponent<engine::Rigidbody2D>()->rotation(), 360.0f), 0, 1e-2);
+    }
+    plankLo = std::min(plankLo, plank->GetComponent<engine::Rigidbody2D>()->rotation());
+    plankHi = std::max(plankHi, plank->GetComponent<engine::Rigidbody2D>()->rotation());
+  }
+  EXPECT_GT(std::abs(std::remainder(wheel->transform().eulerAngles().z, 360.0f)), 30) << "the wheel turned";
+  // The seat that started on the right has gone round, upright.
+  EXPECT_GT(seats[0]->transform().position().y, 0.3f);
+  EXPECT_GT(plankHi, 20);
+  EXPECT_GE(plankLo, -31);
+  traptest::Shot("Movers");
+  // The level data's path set-up finds the placed path holder.
+  LevelData* level = manager->CurLvlGO();
+  level->LoadMoveZicZacPos();
+  EXPECT_FALSE(level->isMagicMove);
+  EXPECT_NEAR(level->introBeginPos.x, -6, 1e-4);
+  EXPECT_NEAR(level->outroEndPos.x, 4, 1e-4);
+  EXPECT_NEAR(level->introBeginPos.y, -2.75f, 1e-4);
 }
 
 }  // namespace
