@@ -10,6 +10,7 @@
 #include "game/level/HeroCamera.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHooks.h"
+#include "game/level/PositionMove.h"
 #include "game/state/Constants.h"
 
 namespace {
@@ -347,6 +348,22 @@ void LevelData::GetObjectHint() {
   if (!holder) return;
   hint_Data.clear();
   for (engine::Transform* child : holder->children()) hint_Data.push_back(Hint{child->gameObject().GetComponent<ObjectInGame>(), 0});
+}
+
+void LevelData::LoadMoveZicZacPos() {
+  PositionMove* path = gameObject().GetComponentInChildren<PositionMove>(true);
+  if (path && !path->HasPoints()) {
+    Logs::LogError(gameObject().name() + ": the path holder '" + path->name() +
+                   "' lacks entrance or exit points; the level gets the magic entrance");
+    path = nullptr;
+  }
+  if (!path) {
+    isMagicMove = true;
+    return;
+  }
+  introBeginPos = path->getIntroPos();
+  outroEndPos = path->getOutroPos();
+  isMagicMove = false;
 }
 
 // ---------------------------------------------------------------- end

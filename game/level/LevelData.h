@@ -81,6 +81,9 @@ class LevelData : public engine::Component {
   // of the scene object named "Hint".
   void ValidateHint();
   void GetObjectHint();
+  // Authoring aid: the entrance start and exit end from the level's first path-point holder;
+  // without one (or with an empty one) the level gets the magic entrance.
+  void LoadMoveZicZacPos();
 
   std::vector<ObjectInGame*> ObjectInGames() const;
   ::Condition Condition() const { return condition; }

@@ -1,13 +1,19 @@
 #include "game/level/LevelLayers.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/core/Template.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
 // Named when the library loads, before any template asks for a layer by name.
 const bool kNamed = [] {
   LevelLayers::NameLayers();
+  LevelLayers::NameSortingLayers();
   return true;
 }();
 
@@ -17,6 +23,10 @@ namespace LevelLayers {
 
 void NameLayers() {
   for (const NamedLayer& l : kTable) engine::Layers::Set(l.layer, l.name);
+}
+
+void NameSortingLayers() {
+  engine::SortingLayer::SetLayers(std::vector<std::string>(std::begin(kSortingLayers), std::end(kSortingLayers)));
 }
 
 int ForBarCollisionMask() {

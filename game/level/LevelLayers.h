@@ -56,6 +56,12 @@ inline constexpr NamedLayer kTable[] = {
 // Names every layer of the table with the engine (done when the library loads, so
 // templates can name layers; cheap to call again).
 void NameLayers();
+
+// Sorting layers, back to front: everything draws on "Default" except what a level
+// object brings to the front ("Chest": a car once a character sits in it).
+inline constexpr const char* kSortingLayers[] = {"Default", "Chest"};
+// Gives the engine the sorting layers above (done when the library loads).
+void NameSortingLayers();
 // The mask of one layer of the table, by number.
 constexpr int Mask(int layer) { return 1 << layer; }
 // The mask of the block-collider layer.

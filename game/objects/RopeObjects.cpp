@@ -58,7 +58,7 @@ void MineRope::LoadData(const std::string& data) {
     void* self = nullptr;
     const engine::FieldInfo* field = HungField(GetObjectArchon(), k.field, &self);
     if (!field) {
-      // Until the template hangs a mine, the record still loads; its values wait unused.
+      // A template that hangs something other than a mine still loads; the values go unused.
       engine::Log::Warning("MineRope '" + gameObject().name() + "': the hung object has no " + k.field);
       continue;
     }

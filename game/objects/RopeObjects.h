@@ -10,7 +10,7 @@ class BarbellRope : public ObjectInGameRope {};
 class ChestRope : public ObjectInGameRope {};
 
 // Hangs the template's mine. The mine's blast values travel in this record and are
-// set on the hung object by field name, so the rope needs no mine of its own.
+// set on the hung object by field name (the mine's own designer fields).
 class MineRope : public ObjectInGameRope {
  public:
   JsonNode SaveData() override;

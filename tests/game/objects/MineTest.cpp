@@ -9,7 +9,10 @@
 #include "game/level/LevelLayers.h"
 #include "game/level/SliderBar.h"
 #include "game/objects/Mine.h"
+#include "game/level/Rope.h"
+#include "game/objects/RopeObjects.h"
 #include "tests/game/level/PlayKit.h"
+#include "tests/game/objects/ObjectPlay.h"
 #include "tests/game/objects/TrapStandIns.h"
 
 namespace {
@@ -252,6 +255,52 @@ TEST_F(MineLevelTest, ABlastThrowsARockOntoAGoblin) {
   rt().RunUntil([&] { return goblin->hits > 0; }, 200);
   EXPECT_EQ(goblin->hits, 1);
   EXPECT_EQ(goblin->blasts, 0) << "the goblin stood out of the blast's reach";
+}
+
+// A mine hung on a rope: the record's blast values reach the hung mine; cut, it falls on
+// the goblin below and explodes there.
+class MineRopeLevelTest : public objecttest::ObjectPlayTest {
+ protected:
+  Harmed* Target(engine::Vec2 at) {
+    engine::SceneObject* o = traptest::MakeBody({.name = "Target", .layer = LevelLayers::Character, .at = at,
+                                                 .size = {0.2f, 0.2f}, .gravity = 0, .circle = true});
+    return o->AddComponent<Harmed>();
+  }
+};
+
+TEST_F(MineRopeLevelTest, ACutRopeDropsTheMineWhichExplodesOnWhatItHits) {
+  Keys keys = {{"posXr1", "0"},           {"posYr1", "2.5"},         {"rotationr1", "0"},
+               {"scaleXr1", "1"},         {"scaleYr1", "1"},         {"numberRope", "1"},
+               {"posXobject", "0"},       {"posYobject", "0.8"},     {"rotationrobject", "0"},
+               {"scaleXobject", "1"},     {"scaleYobject", "1"},     {"mineBlastRadius", "1.8"},
+               {"mineBlastForce", "6"},   {"layerBlock", std::to_string(LevelLayers::Mask(LevelLayers::Default))}};
+  ASSERT_TRUE(Play({Floor(), Record("MineRope", 0, 0.8f, keys)}));
+  auto* rope = Find<MineRope>();
+  ASSERT_TRUE(rope);
+  auto* mine = dynamic_cast<Mine*>(rope->GetObjectArchon());
+  ASSERT_TRUE(mine) << "the rope hangs a real mine";
+  EXPECT_EQ(mine->blastRadius, 1.8f);
+  EXPECT_EQ(mine->blastForce, 6);
+  EXPECT_EQ(mine->layerBlock, 1);
+  EXPECT_EQ(rope->SaveData()["mineBlastForce"].Value(), "6");
+  Harmed* goblin = traptest::MakeBody({.name = "Goblin", .tag = "Golbin", .layer = LevelLayers::Character,
+                                       .at = {0, -2.35f}, .look = traptest::GoblinLook()})
+                       ->AddComponent<Harmed>();
+  Harmed* near = Target({1.2f, -2.6f});
+  Harmed* far = Target({3.5f, -2.6f});
+  rt().RunSeconds(1.2f);
+  ASSERT_TRUE(mine->canExplosive);
+  EXPECT_FALSE(mine->isExplosive) << "hanging, it touches nothing";
+  Swipe({{-1, 1.8f}, {1, 1.9f}});
+  ASSERT_TRUE(rope->Ropes().at(0)->isCut);
+  rt().RunUntil([&] { return mine->isExplosive; }, 150);
+  ASSERT_TRUE(mine->isExplosive);
+  EXPECT_NEAR(mine->transform().position().y, -1.95f + 0.36f, 0.25f) << "it exploded on the goblin's head";
+  EXPECT_EQ(goblin->blasts, 1);
+  EXPECT_EQ(near->blasts, 1);
+  EXPECT_EQ(far->blasts, 0);
+  rt().RunSeconds(0.1f);
+  traptest::Shot("MineRope");
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ const std::vector<KindCase>& Cases() {
       {"RockRope", RopeKeys(2)},
       {"BarbellRope", RopeKeys(2)},
       {"ChestRope", RopeKeys(1)},
-      // The shipped template hangs the mine's look until the mine kind exists: no values yet.
-      {"MineRope", Join({RopeKeys(2), {{"mineBlastRadius", "0"}, {"mineBlastForce", "0"}, {"layerBlock", "0"}}})},
+      {"MineRope", Join({RopeKeys(2), {{"mineBlastRadius", "2.5"}, {"mineBlastForce", "4"}, {"layerBlock", "513"}}})},
       {"TestMineRope", Join({RopeKeys(2), {{"mineBlastRadius", "2.5"}, {"mineBlastForce", "4"}, {"layerBlock", "512"}}})},
       {"SpikeBallRope", Join({RopeKeys(2), Part("spike", "1", "0.5", "0", "1", "1", "pos", "rotationr")})},
       {"WoodRope", Join({RopeKeys(2), {{"sizeX", "2.5"}, {"sizeY", "0.25"}}})},
@@ -97,6 +96,11 @@ const std::vector<KindCase>& Cases() {
       {"Wood", {}},
       {"DecorObjectIngame", {{"sortingLayer", "0"}, {"orderInLayer", "3"}}},
       {"SpecialGift", {}},
+      {"CarIngame", {}},
+      {"SwingPlank", {}},
+      {"SpinWheel", {}},
+      {"WallBrick", {}},
+      {"PositionMove", {}},
       {"TutObjectInGame", {{"textValue", "Swipe across a rope"}, {"characterSize", "0.05"}, {"textFontSize", "40"}}},
   };
   return cases;
