@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -149,6 +150,96 @@ TEST_F(HouseTest, DragStopsAtTheLimitsAndFocusPairsZones) {
   engine::Input::QueuePointer(engine::PointerPhase::Up, {520, 900});
   rt().Frame();
   EXPECT_LT(strip->transform().position().x, -0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The house's popups and a furnished house, as the player sees them: whole templates
+// and finger-sized buttons. With PINWORKS_SHOT_DIR set, each picture is written there.
+struct HouseLook {
+  const char* name;
+  std::function<Panel*(UIManagerSystem&)> show;
+};
+
+class HouseLooksTest : public HouseTest, public ::testing::WithParamInterface<HouseLook> {};
+
+TEST_P(HouseLooksTest, BuildsWholeWithFingerSizedButtons) {
+  SaverData::BuyItemHouse(0);
+  SaverData::BuyItemHouse(2);
+  SaverData::BuyDecorHouse(1);
+  SaverData::BuyDecorHouse(3);
+  SaverData::set_FirstTimeCharTut(false);
+  BuildHome(40, 5000);
+  ASSERT_TRUE(OpenHouse());
+  Strip()->FocusOn(3);
+  rt().RunSeconds(1.0f);
+  Panel* panel = GetParam().show(*ui());
+  ASSERT_TRUE(panel);
+  rt().RunSeconds(0.8f);
+  EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+  for (RippleButton* b : panel->GetComponentsInChildren<RippleButton>()) {
+    engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
+    EXPECT_GE(r.width, 120) << b->gameObject().name();
+    EXPECT_GE(r.height, 120) << b->gameObject().name();
+  }
+  engine::RenderSystem::Get().RenderNow();
+  if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + GetParam().name + ".png"));
+  }
+  EXPECT_FALSE(log.Contains("Prefabs/UI/")) << "a template is missing a part";
+}
+
+using Show = UIManagerSystem::ShowType;
+
+INSTANTIATE_TEST_SUITE_P(
+    House, HouseLooksTest,
+    ::testing::Values(HouseLook{"FurnishedHouse", [](UIManagerSystem& ui) -> Panel* { return ui.GetPanel<MyHousePanel>(); }},
+                      HouseLook{"ThiefPopup", [](UIManagerSystem& ui) -> Panel* {
+                                  return ui.Show<ThiefFoundPopup>(Show::KeepCurrent);
+                                }},
+                      HouseLook{"ExhibitPopup", [](UIManagerSystem& ui) -> Panel* {
+                                  MetaPanelFlow::Of(ui).ShowExhibitsGift(1, "exhibit_crown");
+                                  return ui.GetPanel<ExhibitsPopup>();
+                                }},
+                      HouseLook{"VisitPanel", [](UIManagerSystem& ui) -> Panel* {
+                                  ui.HideAll();
+                                  return ui.Show<VisitHousePanel>(Show::KeepCurrent);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(HouseTest, BackFromAHouseOpenedInALevelRestoresTheLevelWithoutTurnOff) {
+  BuildHome(6, 0);
+  LevelManager* level = LevelManager::Instance();
+  level->LoadLevel(0, false, true, false, true);
+  rt().RunSeconds(3.5f);
+  IngamePanel* bars = Loaded<IngamePanel>();
+  ASSERT_TRUE(bars);
+  ASSERT_TRUE(level->CurLvlGO());
+  Tap(bars->topPanel->myHouseButton.get());
+  MyHousePanel* panel = Loaded<MyHousePanel>();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->gameObject().activeSelf());
+  EXPECT_FALSE(panel->IsBackToHome());
+  EXPECT_FALSE(level->LevelGo()->activeSelf());
+  rt().RunSeconds(0.5f);
+  engine::RenderSystem::Get().RenderNow();
+  if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/HouseFromLevel.png"));
+  }
+  Recorder<EventKey::TurnOff> off;
+  Recorder<EventKey::CameraReset> reset;
+  Tap(panel->btnBack.get());
+  EXPECT_TRUE(level->CurLvlGO()->gameObject().activeInHierarchy());
+  EXPECT_EQ(ui()->Top(), bars);
+  EXPECT_EQ(reset.size(), 1u);
+  EXPECT_TRUE(off.empty());
+  EXPECT_FALSE(House()->activeSelf());
 }
 
 }  // namespace
