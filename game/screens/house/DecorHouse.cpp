@@ -271,6 +271,19 @@ void ExhibitsPopup::CheckVideoToActive() {
 
 // ---------------------------------------------------------------- HouseNotiData
 
+std::shared_ptr<HouseNotiData> HouseNotiData::FromJson(const engine::json& j) {
+  auto node = std::make_shared<HouseNotiData>();
+  if (!j.is_object()) return node;
+  auto number = [&](const char* key, int& out) {
+    if (auto it = j.find(key); it != j.end() && it->is_number_integer()) out = it->get<int>();
+  };
+  if (auto it = j.find("isDecor"); it != j.end() && it->is_boolean()) node->isDecor = it->get<bool>();
+  number("cost", node->cost);
+  number("levelCanBuy", node->levelCanBuy);
+  number("stackId", node->stackId);
+  return node;
+}
+
 void HouseNotiData::OnBuild(std::string& out) {
   int unlocked = SaverData::LevelUnlocked();
   if (!isDecor) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,10 @@ class HouseNotiData : public UNode {
   int stackId = 0;
   std::vector<int> listStackItem;
   int itemId = 0;
+
+  // A node from its asset's own keys ("isDecor", "cost", "levelCanBuy", "stackId");
+  // missing keys keep their defaults. For the node loader's "HouseNotiData" kind.
+  static std::shared_ptr<HouseNotiData> FromJson(const engine::json& j);
 
  protected:
   void OnBuild(std::string& out) override;

@@ -178,3 +178,64 @@ TEST_F(HouseTest, TheVisitorLetInPaysAndWalksIntoTheHouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HouseNotiDataAsset, ReadsItsOwnKeysAndKeepsDefaultsForTheRest) {
+  auto node = HouseNotiData::FromJson(engine::json::parse(R"({"isDecor": true, "stackId": 2, "cost": "x"})"));
+  EXPECT_TRUE(node->isDecor);
+  EXPECT_EQ(node->stackId, 2);
+  EXPECT_EQ(node->cost, 1500);  // not a number: the default stays
+  auto plain = HouseNotiData::FromJson(engine::json::parse(R"({"levelCanBuy": 8})"));
+  EXPECT_FALSE(plain->isDecor);
+  EXPECT_EQ(plain->levelCanBuy, 8);
+  EXPECT_EQ(HouseNotiData::FromJson(engine::json::array())->cost, 1500);
+}
+
+}  // namespace
+
+namespace {
+
+// The older slot form, which no container binds: its exhibit reaction and its coin buy.
+TEST_F(HouseTest, TheOlderSlotFormOwnsAWonExhibitAfterItsDelayAndTellsTheBadge) {
+  BuildHome(8, 1000);
+  SaverData::set_FirstTimeHouse(true);
+  engine::SceneObject* root = engine::SceneObject::Create("OldSlot");
+  engine::SceneObject* decor = engine::SceneObject::Create("Decor");
+  decor->transform().SetParent(&root->transform());
+  engine::SceneObject* buy = engine::SceneObject::Create("Buy");
+  buy->AddComponent<engine::RectTransform>();
+  auto* button = buy->AddComponent<RippleButton>();
+  buy->transform().SetParent(&root->transform());
+  root->SetActive(false);
+  auto* slot = root->AddComponent<ItemMyHouse>();
+  slot->decor = decor;
+  slot->buttonBuy = button;
+  root->SetActive(true);
+  EXPECT_FALSE(decor->activeSelf());
+  EXPECT_FALSE(buy->activeSelf());
+
+  int refreshed = 0;
+  slot->InitData(1, 450, [&] { ++refreshed; });
+  EXPECT_FALSE(buy->activeSelf());  // item 1 is sold from level 15
+  slot->InitData(0, 300, [&] { ++refreshed; });
+  EXPECT_TRUE(buy->activeSelf());
+  Recorder<EventKey::HouseNoti> badge;
+  button->onClick.Invoke();
+  EXPECT_TRUE(SaverData::ItemHouseOwned(0));
+  EXPECT_EQ(SaverData::Coin(), 700);
+  EXPECT_EQ(badge.size(), 1u);
+  EXPECT_EQ(refreshed, 1);
+
+  slot->idItem = 1;
+  EventKey::UnlockExhibits won;
+  won.idExhibits = 1;
+  Zeph::EventDispatcher::Instance()->Dispatch(won);
+  EXPECT_FALSE(SaverData::ItemHouseOwned(1));
+  rt().RunSeconds(2.1f);
+  EXPECT_TRUE(SaverData::ItemHouseOwned(1));
+  EXPECT_EQ(badge.size(), 2u);
+  EXPECT_EQ(refreshed, 2);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/anim/SkeletonData.h"
 #include "engine/tween/Tween.h"
 #include "game/state/SaverData.h"
 #include "game/state/UIManagerSystem.h"
@@ -203,6 +204,52 @@ TEST_F(HouseFiguresTest, HalfAnHourInTheHouseLeavesNoTweensOrObjectsBehind) {
   EXPECT_LE(engine::Tween::ActiveCount(), tweens + 2);
   EXPECT_LE(CountObjects(), objects);
   EXPECT_GE(SaverData::Coin(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Every house figure's skeleton carries the sixteen skins and the animations the house plays.
+TEST(HouseFigureSkeletons, HaveSixteenSkinsAndTheHouseAnimations) {
+  for (const char* name : {"house_walker", "house_tutorial", "house_thief", "house_thief_tutorial", "house_visitor"}) {
+    auto data = engine::SkeletonData::Load(name);
+    ASSERT_TRUE(data) << name;
+    for (int i = 1; i <= 16; ++i) EXPECT_TRUE(data->FindSkin("Skin" + std::to_string(i))) << name << " Skin" << i;
+    for (const char* anim : {"Run_NoSword", "Lose", "Move_noWeapon", "Idle_noWeapon"})
+      EXPECT_TRUE(data->FindAnimation(anim)) << name << " " << anim;
+  }
+  auto girl = engine::SkeletonData::Load("home_girlfriend");
+  ASSERT_TRUE(girl);
+  EXPECT_TRUE(girl->FindSkin("Skin1") && girl->FindSkin("Skin2"));
+  EXPECT_TRUE(girl->FindAnimation("Idle") && girl->FindAnimation("Kiss"));
+}
+
+TEST_F(HouseFiguresTest, LowerFiguresAreDrawnOverHigherOnes) {
+  Returning(false, 0);
+  BuildHome(6, 0);
+  ASSERT_TRUE(OpenHouse());
+  CharactersMyHouse* figures = Figures();
+  engine::Transform* content = figures->content.get();
+  ASSERT_GE(content->childCount(), 3);
+  // Shuffle the heights, then sort again.
+  for (int i = 0; i < content->childCount(); ++i) {
+    engine::Transform* c = content->GetChild(i);
+    engine::Vec3 p = c->localPosition();
+    c->set_localPosition({p.x, 0.05f * static_cast<float>(i), p.z});
+  }
+  figures->SortingLayer();
+  float lastY = 1e9f;
+  int lastOrder = -1;
+  for (int i = 0; i < content->childCount(); ++i) {
+    engine::Transform* c = content->GetChild(i);
+    EXPECT_LE(c->position().y, lastY);
+    lastY = c->position().y;
+    if (auto* anim = c->gameObject().GetComponent<engine::SkeletonAnimation>()) {
+      EXPECT_GT(anim->sortingOrder, lastOrder);
+      lastOrder = anim->sortingOrder;
+    }
+  }
 }
 
 }  // namespace
