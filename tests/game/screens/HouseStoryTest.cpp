@@ -174,3 +174,31 @@ TEST_F(HouseStoryTest, TheFirstVisitAtLevelFiveRunsTheIntroIntoTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catalogue that outgrows the house's slots or its unlock levels: the extra entries
+// are skipped with a log line and the rest of the house works.
+TEST_F(HouseTest, ACatalogueLongerThanTheHouseIsSkippedWithALogLine) {
+  MyHouseHardData* data = ResourcesData::Instance()->Houses();
+  struct Restore {
+    MyHouseHardData* d;
+    std::vector<MyHouseInfoData> items;
+    std::vector<int> levels;
+    ~Restore() {
+      d->myHouseInfoDatas = items;
+      d->levelsExhibits = levels;
+    }
+  } restore{data, data->myHouseInfoDatas, data->levelsExhibits};
+  data->myHouseInfoDatas.push_back({9, "exhibit_vase", 100});
+  data->levelsExhibits.resize(3);
+  BuildHome(40, 5000);
+  ASSERT_TRUE(OpenHouse());
+  auto slots = SlotsOf(House());
+  EXPECT_TRUE(log.Contains("no slot for furniture item 9"));
+  EXPECT_TRUE(log.Contains("furniture 5 has no unlock level; not for sale"));
+  EXPECT_TRUE(slots.at(2).buttonActiveSelf);
+  EXPECT_FALSE(slots.at(5).buttonActiveSelf);
+}
+
+}  // namespace
