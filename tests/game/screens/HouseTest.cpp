@@ -66,6 +66,11 @@ TEST_F(HouseTest, OpensFromHomeWithFingerSizedButtonsAndComesBack) {
   EXPECT_FALSE(house->activeSelf());
   EXPECT_EQ(ui()->Top(), Loaded<HomePanel>());
   EXPECT_EQ(off.size(), 1u);
+  rt().RunSeconds(0.5f);
+  engine::RenderSystem::Get().RenderNow();
+  if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
+    EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/HomeAfterHouse.png"));
+  }
 }
 
 TEST_F(HouseTest, BelowLevelFiveTheHouseStaysShut) {
