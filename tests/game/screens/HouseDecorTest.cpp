@@ -2,6 +2,8 @@
 // owned, the house badge's build text, and the visit panel's own tweens.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tween/Tween.h"
 #include "game/state/ResourcesData.h"
 #include "game/state/SaverData.h"
@@ -75,6 +77,25 @@ TEST_F(HouseTest, BuyingAPieceClosesTheDrawerGrowsItAndPansToIt) {
   Tap(Offered(panel)[0]->buttonBuy.get());
   EXPECT_EQ(SaverData::Coin(), 1);
   EXPECT_EQ(Offered(panel).size(), 3u);
+}
+
+TEST_F(HouseTest, TheArrowSlidesTheDrawerOutAndBack) {
+  BuildHome(6, 0);
+  MyHousePanel* panel = OpenHouse();
+  ASSERT_TRUE(panel);
+  rt().RunSeconds(0.6f);
+  engine::Transform& drawer = panel->DecorContent->transform();
+  float x = drawer.localPosition().x;
+  Tap(panel->btnArrow.get());
+  EXPECT_FALSE(panel->isContentShow);
+  rt().RunSeconds(0.6f);
+  EXPECT_NEAR(drawer.localPosition().x, x - panel->DecorContent->width(), 1.0f);
+  EXPECT_NEAR(panel->Arrow->transform().localEulerAngles().y, 0, 1e-3);
+  Tap(panel->btnArrow.get());
+  EXPECT_TRUE(panel->isContentShow);
+  EXPECT_NEAR(std::abs(panel->Arrow->transform().localEulerAngles().y), 180, 1e-3);
+  rt().RunSeconds(0.6f);
+  EXPECT_NEAR(drawer.localPosition().x, x, 1.0f);
 }
 
 TEST_F(HouseTest, AVideoCellGivesItsPieceOnceAndNoCoinsChange) {

@@ -110,7 +110,16 @@ TEST_F(HouseFiguresTest, AThiefCaughtByVideoPaysOnceAndOnlyThatThief) {
   EXPECT_TRUE(thief->GetComponent<ThiefMyHouse>()->isDie);
   Tap(popup->buttonGetIt.get());
   Tap(popup->buttonGetIt.get());  // two presses, two rewards
+  MyHousePanel* panel = Loaded<MyHousePanel>();
+  auto flying = [&] {
+    int n = 0;
+    for (auto& c : panel->effectCoin) n += c->gameObject().activeSelf() ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(rt().RunUntil([&] { return !caught.empty(); }, 600));
+  EXPECT_EQ(flying(), static_cast<int>(panel->effectCoin.size()));  // every idle image flies
   rt().RunSeconds(4.0f);
+  EXPECT_EQ(flying(), 0);
   EXPECT_EQ(caught.size(), 1u);
   EXPECT_EQ(SaverData::Coin(), MyHousePanel::ThiefBountyCoins);
   EXPECT_FALSE(figures->thiefGO.get());
