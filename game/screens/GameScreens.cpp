@@ -12,6 +12,7 @@
 #include "game/level/screens/LevelPanelFlow.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/MetaPanels.h"
+#include "game/screens/home/HomeBackdrop.h"
 #include "game/screens/story/StoryManager.h"
 #include "game/screens/worldmap/WorldMap.h"
 #include "game/screens/UNoti.h"
@@ -95,6 +96,7 @@ void GameScreens::Register() {
   };
 
   Scenes::AddContent(SceneDefined::Index::Home, HomeContentKey, &GameScreens::BuildHome);
+  HomeBackground::Register();
 }
 
 void GameScreens::BuildHome() {

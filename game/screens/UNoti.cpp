@@ -1,5 +1,7 @@
 #include "game/screens/UNoti.h"
 
+#include "game/screens/house/DecorHouse.h"
+
 #include <map>
 #include <set>
 
@@ -65,6 +67,8 @@ std::shared_ptr<UNode> LoadNode(const std::string& path, std::set<std::string>& 
     shop->isGift = j->value("isGift", false);
     shop->idSkin = j->value("idSkin", 0);
     node = shop;
+  } else if (kind == "HouseNotiData") {
+    node = HouseNotiData::FromJson(*j);
   }
   if (!node) {
     engine::Log::Error("[UNode] " + path + ": unknown node kind '" + kind + "'");
