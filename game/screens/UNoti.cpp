@@ -1,13 +1,12 @@
 #include "game/screens/UNoti.h"
 
-#include "game/screens/house/DecorHouse.h"
-
 #include <map>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "game/screens/house/DecorHouse.h"
 #include "game/state/Mediation.h"
 #include "game/state/SaverData.h"
 

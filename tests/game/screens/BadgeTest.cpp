@@ -41,10 +41,10 @@ TEST_F(BadgeTest, AcknowledgingPutsTheDotOutUntilSomethingImproves) {
   SaverData::set_Coin(0);
   SaverData::set_TimeGacha(0);
   home->Build();
-  EXPECT_EQ(home->BuildVersion(), "10000");  // the free spin, then four shop skins out of reach
+  EXPECT_EQ(home->BuildVersion(), "1000000");  // the free spin, four shop skins out of reach, the house furniture and decor
   EXPECT_TRUE(home->NewVersionAvailable());
   home->Update();
-  EXPECT_EQ(home->Version(), "10000");
+  EXPECT_EQ(home->Version(), "1000000");
   EXPECT_FALSE(home->NewVersionAvailable());
   home->Build();
   EXPECT_FALSE(home->NewVersionAvailable());  // still "1": nothing new

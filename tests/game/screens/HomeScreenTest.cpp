@@ -158,12 +158,12 @@ TEST_F(HomeScreenTest, SeenVersionsAreStoredAndComeBackInTheNextRun) {
   ASSERT_EQ(j["d"].size(), 1u);
   EXPECT_EQ(j["d"][0]["i"], "home");
   EXPECT_EQ(j["d"][0]["d"][0], home->Version());
-  EXPECT_EQ(home->Version(), "11000");
+  EXPECT_EQ(home->Version(), "1100000");
 
   // A new run loads the nodes afresh and reads their seen versions from the store.
   UNode::UnloadAll();
   ASSERT_TRUE(UNodeData::Game());
-  EXPECT_EQ(UNode::Load("Noti/Home")->Version(), "11000");
+  EXPECT_EQ(UNode::Load("Noti/Home")->Version(), "1100000");
   UNode::Load("Noti/Home")->Build();
   EXPECT_FALSE(UNode::Load("Noti/Home")->NewVersionAvailable());
 

@@ -54,11 +54,16 @@ TEST_F(MetaFlowTest, TheStoryScreensUseUpTheStoryFlag) {
   for (bool house : {true, false}) {
     SCOPED_TRACE(house ? "house" : "world map");
     SaverData::set_CanShowStoryHouse(true);
+    SaverData::set_LevelUnlocked(2);
     if (house) MetaPanelFlow::Of(*ui()).ShowStoryHouse();
     else MetaPanelFlow::Of(*ui()).ShowStoryWorldMap();
     EXPECT_FALSE(SaverData::CanShowStoryHouse());
-    rt().RunSeconds(2);  // the story screen hands over to the unlocked level
-    EXPECT_TRUE(LevelManager::Instance()->CurLvlGO());
+    // The house with no exhibit to offer ends its story where it is; the map hands over
+    // to the unlocked level.
+    rt().RunSeconds(4);
+    if (!house) {
+      EXPECT_TRUE(LevelManager::Instance()->CurLvlGO());
+    }
     EXPECT_FALSE(SaverData::CanShowStoryHouse());
     ui()->HideAll();
   }
