@@ -48,6 +48,13 @@ void HeroAnimation::PlayIdle(bool withSword, bool isCheckPickUp) {
 }
 
 void HeroAnimation::PlayPickUp() {
+  // The pick-up cuts the attack animation short, and with it the event its blow waits
+  // for: the blows queued so far land now instead of never.
+  while (onAttack) {
+    std::function<void()> blow = std::move(onAttack);
+    onAttack = nullptr;
+    blow();
+  }
   anim = TypeAnim::PickUp;
   isMoving = false;
   Play(pickUpAnim, false);
