@@ -158,7 +158,10 @@ const DataSkinPrincess* PrincessAnimation::PickBand(const std::vector<DataSkinPr
 
 void PrincessAnimation::OnEnable() {
   const DataSkinPrincess* band = PickBand(data, SaverData::Level());
-  if (!band) return;
+  if (!band) {
+    engine::Log::Warning("[PrincessAnimation] '" + gameObject().name() + "' has no skin bands; she keeps her skin");
+    return;
+  }
   if (engine::SkeletonAnimation* s = skeletonAnim.get()) {
     s->Initialize();
     // An unknown skin is logged by the skeleton; she keeps the one she wears.

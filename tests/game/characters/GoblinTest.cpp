@@ -224,4 +224,17 @@ TEST_F(GoblinTest, UpdateCheckRechoosesTheNearestEveryStep) {
   }
 }
 
+
+// A hero with no attack animation to pick from logs it and still lands its blow.
+TEST_F(GoblinTest, AHeroWithNoAttackAnimationStillStrikes) {
+  ASSERT_TRUE(PlayOnFloor(0, {Record("SecurityMan", 3, 0)}, "Enemy"));
+  GolbinBase* goblin = Goblin(2);
+  SetPriority(goblin, 1);
+  Hero()->HeroAnimation()->attackAnim.clear();
+  testsupport::LogCapture lines;
+  SendOn();
+  ASSERT_TRUE(rt().RunUntil([&] { return goblin->IsDead(); }, 600));
+  EXPECT_TRUE(lines.Contains("no attack animation"));
+}
+
 }  // namespace

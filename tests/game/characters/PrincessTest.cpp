@@ -171,3 +171,22 @@ TEST_F(PrincessTest, OnALevelWithHerSheWalksInBehindTheHero) {
 }
 
 }  // namespace
+
+namespace {
+
+class PrincessSkinTest : public chartest::CharacterTest {};
+
+// No band to choose from: a log line, and she keeps the skin she wears.
+TEST_F(PrincessSkinTest, NoBandsIsLoggedAndSkipped) {
+  ASSERT_TRUE(PlayOnFloor(0, {chartest::Record("Princess", 3, 0)}));
+  PrincessAnimation* a = engine::FindWithTag("Princess")->GetComponent<PrincessAnimation>();
+  std::string before = a->skeletonAnim->skeleton().skinName();
+  a->data.clear();
+  testsupport::LogCapture lines;
+  a->set_enabled(false);
+  a->set_enabled(true);
+  EXPECT_TRUE(lines.Contains("no skin bands"));
+  EXPECT_EQ(a->skeletonAnim->skeleton().skinName(), before);
+}
+
+}  // namespace
