@@ -43,6 +43,8 @@ class PrincessBase : public CharacterBase, public IEquipable {
   void DriveCar(ObjectInGame* car) override;
   void EquipChest(IChest*) override {}
   void EquipGold() override;
+  // She takes no gold, so a pile that asks first stays in the level for the hero.
+  bool CanEquipGold() override { return false; }
   void AddPriority(int) override {}
 
   void Die() override;

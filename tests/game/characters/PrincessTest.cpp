@@ -159,6 +159,32 @@ TEST_F(PrincessTest, SheTakesNothing) {
   EXPECT_EQ(princess->CharacterAttack()->CurrentAttackPriority(), 0);
   EXPECT_FALSE(princess->preFinish);
   EXPECT_TRUE(lines.Contains("Princess"));
+  EXPECT_FALSE(princess->CanEquipGold());
+}
+
+// A pile that asks first is left for the hero when she walks into it.
+TEST_F(PrincessTest, GoldSheTouchesStaysInTheLevel) {
+  ASSERT_TRUE(PlayOnFloor(-8, {Record("Princess", 0, 0), Record("StandInGold", 2, 0)}, "Coin"));
+  Recorder<EventKey::EffectToObject> outcomes;
+  Zeph::EventDispatcher::Instance()->Dispatch(EventKey::PrincessMoveOutro{.outroPosEnd = {4, 0, 0}, .speedMove = 2});
+  rt().RunSeconds(2.5f);
+  EXPECT_GT(Princess()->transform().position().x, 1.5f);  // she reached it
+  EXPECT_TRUE(Object<ObjectInGame>(3)->gameObject().activeSelf());
+  EXPECT_TRUE(outcomes.empty());
+}
+
+// A band naming a skin her figure lacks: the figure logs it and she keeps her skin.
+TEST_F(PrincessTest, ABandWithAnUnknownSkinIsLoggedAndSkipped) {
+  ASSERT_TRUE(PlayOnFloor(0, {Record("Princess", 3, 0)}));
+  PrincessAnimation* a = Princess()->PrincessAnimation();
+  std::string before = a->skeletonAnim->skeleton().skinName();
+  a->data = {{0, "NoSuchSkin"}};
+  testsupport::LogCapture lines;
+  a->set_enabled(false);
+  a->set_enabled(true);
+  EXPECT_TRUE(lines.Contains("NoSuchSkin"));
+  EXPECT_EQ(a->skeletonAnim->skeleton().skinName(), before);
+  EXPECT_EQ(Playing(), "idle");
 }
 
 // With the hero: the level data brings her in behind him and she walks to her place.
