@@ -83,6 +83,21 @@ TEST_F(PrincessTest, TheHeroRescuesHerOnceAndALaterBlowChangesNothing) {
   EXPECT_EQ(Heard("PrincessHurt"), 0);
 }
 
+// After the win she follows the hero out toward the level's exit, still stepping after
+// the result.
+TEST_F(PrincessTest, SheWalksOutBehindTheWinningHero) {
+  ASSERT_TRUE(PlayOnFloor(0, {Record("Princess", 2.5f, 0)}, "Princess", 1, {{"PosEndX", "8"}}));
+  Recorder<EventKey::PrincessMoveOutro> outro;
+  PrincessBase* princess = Princess();
+  SendOn();
+  ASSERT_TRUE(rt().RunUntil([&] { return outro.size() >= 2; }, 900));
+  float x = princess->transform().position().x;
+  EXPECT_TRUE(princess->PrincessMove()->IsIntro());
+  rt().RunSeconds(1);
+  EXPECT_GT(princess->transform().position().x, x + 0.5f);
+  EXPECT_TRUE(princess->IsFinishGame());
+}
+
 // The first of death and rescue excludes the other; a death is reported once and loses.
 TEST_F(PrincessTest, ADeadPrincessIsReportedOnceAndCannotBeRescued) {
   ASSERT_TRUE(PlayOnFloor(0, {Record("Princess", 4, 0)}));
