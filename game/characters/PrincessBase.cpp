@@ -145,6 +145,8 @@ void PrincessHitbox::OnHit() {
 
 void PrincessAnimation::Play(const std::string& name, bool loop) {
   engine::SkeletonAnimation* s = skeletonAnim.get();
+  // The first play may come while the level builds, before the figure's own start.
+  if (s) s->Initialize();
   Helper::AnimationHelper::PlayAnimation(s ? &s->animationState() : nullptr, 0, name, loop);
 }
 
