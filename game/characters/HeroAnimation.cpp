@@ -1,6 +1,7 @@
 #include "game/characters/HeroAnimation.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/tween/Tween.h"
 #include "framework/ui/AnimationHelper.h"
@@ -27,7 +28,14 @@ void HeroAnimation::Start() {
 void HeroAnimation::PlayAttack(std::function<void()> attack) {
   anim = TypeAnim::Attack;
   onAttack = std::move(attack);
-  if (attackAnim.empty()) return;
+  if (attackAnim.empty()) {
+    // Nothing to pick from: the blow waits for an event that will not come, so it lands now.
+    engine::Log::Warning("[HeroAnimation] '" + gameObject().name() + "' has no attack animation");
+    std::function<void()> blow = std::move(onAttack);
+    onAttack = nullptr;
+    if (blow) blow();
+    return;
+  }
   int i = attackAnim.size() > 1 ? engine::Rand().Range(0, 2) : 0;
   Play(attackAnim[static_cast<size_t>(i)], false);
 }
@@ -48,6 +56,13 @@ void HeroAnimation::PlayIdle(bool withSword, bool isCheckPickUp) {
 }
 
 void HeroAnimation::PlayPickUp() {
+  // The pick-up cuts the attack animation short, and with it the event its blow waits
+  // for: the blows queued so far land now instead of never.
+  while (onAttack) {
+    std::function<void()> blow = std::move(onAttack);
+    onAttack = nullptr;
+    blow();
+  }
   anim = TypeAnim::PickUp;
   isMoving = false;
   Play(pickUpAnim, false);

@@ -58,12 +58,14 @@ struct Scratch {
             {"ObjectIngame", "LevelsHardData", "LevelPlay"});
     fs::create_directories(root / "Resources" / "LevelsHardData");
 #ifdef PINWORKS_REAL_CHARACTERS
-    // Suites that link the characters play the real hero, with the characters' own
-    // stand-ins (princess, enemies, treasure) for the kinds not built yet.
+    // Suites that link the characters play the real characters, with the characters'
+    // own stand-ins (enemies, treasure) for tests that need a fixed opponent.
     Overlay(fs::path(PINWORKS_TEST_DATA_DIR) / "characters" / "Resources", root / "Resources", {"ObjectIngame"});
-    fs::path hero = root / "Resources" / "ObjectIngame" / "Hero.json";
-    fs::remove(hero);
-    fs::create_symlink(assets / "Resources" / "ObjectIngame" / "Hero.json", hero);
+    for (const char* real : {"Hero.json", "Princess.json"}) {
+      fs::path file = root / "Resources" / "ObjectIngame" / real;
+      fs::remove(file);
+      fs::create_symlink(assets / "Resources" / "ObjectIngame" / real, file);
+    }
 #endif
   }
   ~Scratch() {

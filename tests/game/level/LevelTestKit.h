@@ -2,7 +2,7 @@
 // new records, the game's assets overlaid with the tests' own templates (stand-in hero
 // and princess, test kinds) in a scratch asset folder, hooks that record what level play
 // asks of the rest of the game, and recorders of the events it sends. Suites built with
-// PINWORKS_REAL_CHARACTERS play the real hero among the characters' stand-ins instead.
+// PINWORKS_REAL_CHARACTERS play the real hero and princess among the characters' stand-ins.
 #pragma once
 
 #include "tests/support/LogCapture.h"

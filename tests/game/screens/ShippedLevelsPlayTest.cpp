@@ -1,9 +1,10 @@
 // The shipped levels played as a player plays them: the real hero walks in, the player
-// taps the pins and sliders, and the hero itself reaches the princess (a stand-in until
-// the princess is built) and wins; where a level has a wrong move, it loses.
+// taps the pins and sliders, and the hero itself reaches the princess or beats the
+// enemies and wins; where a level has a wrong move, it loses.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/physics/WorldPointer.h"
 #include "engine/render/RenderSystem.h"
@@ -22,6 +23,9 @@ struct LevelPlay {
   int index;
   std::vector<engine::Vec2> taps;  // world points, in order
   bool wins;
+  // Who decided it (the first outcome); by default the rescue or the hero's death.
+  std::optional<Condition> decidedBy = std::nullopt;
+  int outcomes = 1;
 };
 
 class ShippedLevelsPlay : public leveltest::LevelTest, public ::testing::WithParamInterface<LevelPlay> {
@@ -67,9 +71,10 @@ TEST_P(ShippedLevelsPlay, ByTouch) {
   ASSERT_EQ(end.size(), 1u) << c.index;
   EXPECT_EQ(end.last().isWin, c.wins) << c.index;
   EXPECT_EQ(result.last().isWin, c.wins) << c.index;
-  // The hero decided it, reported once: a rescue, or its own death.
-  ASSERT_EQ(outcomes.size(), 1u) << c.index;
-  EXPECT_EQ(outcomes.entries[0].payload.Type, c.wins ? Condition::Princess : Condition::Hero) << c.index;
+  // Decided once: a rescue, the enemies' deaths, or a death that loses.
+  ASSERT_EQ(outcomes.size(), static_cast<size_t>(c.outcomes)) << c.index;
+  Condition by = c.decidedBy.value_or(c.wins ? Condition::Princess : Condition::Hero);
+  EXPECT_EQ(outcomes.entries[0].payload.Type, by) << c.index;
   EXPECT_EQ(SaverData::LevelUnlocked(), c.wins ? c.index + 1 : c.index) << c.index;
 }
 
@@ -85,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              // The standing pin, then the shelf the hero stands on.
                              LevelPlay{3, {{1.25f, 1.8f}, {-1, 1.1f}}, true},
                              // The shelf the princess stands on.
-                             LevelPlay{4, {{1.0f, -1.5f}}, true}),
+                             LevelPlay{4, {{1.0f, -1.5f}}, true},
+                             // The gate: the hero takes the sword and kills the goblin.
+                             LevelPlay{5, {{0.25f, -2}}, true, Condition::Enemy},
+                             // The hero's gate first; the archer's first lets it shoot her.
+                             LevelPlay{6, {{-0.6f, -2}}, true},
+                             LevelPlay{6, {{1.8f, -2}}, false, Condition::Princess},
+                             // The gate: the hero takes the sword and kills the bug.
+                             LevelPlay{7, {{0.25f, -2}}, true, Condition::Enemy}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
@@ -101,7 +113,7 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index = 0; index < 5; ++index) {
+  for (int index = 0; index < 8; ++index) {
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
