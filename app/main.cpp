@@ -17,6 +17,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/characters/PetScene.h"
 #include "game/screens/GameScreens.h"
 #include "game/state/Scenes.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   // screens add the level manager, the level camera and the home screen.
   Scenes::Register(rt);
   GameScreens::Register();
+  PetScene::Register();
   rt.LoadSceneNow(static_cast<int>(SceneDefined::Index::Logo));
   int frame = 0;
   if (window.isOpen()) {
