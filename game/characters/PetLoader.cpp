@@ -150,6 +150,7 @@ void PetLoader::Tap() {
   // A hidden pet, one already crying, or one with no emotion to show ignores taps.
   if (state == StatePet::Touched || SaverData::CurrentPetSelect() == -1) return;
   if (!cry && !cryImg) return;
+  if (engine::Renderer* m = mesh.get(); m && !m->enabled()) return;
   ChangeState(StatePet::Touched);
   TurnOffMask(false);
   ShowEmotion(true);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -312,6 +314,8 @@ TEST_F(PetTest, TheRestingPetSitsOnAWallTopHidesOnTurnOffAndComesBackNextLevel) 
   EXPECT_TRUE(Loader(rester)->mesh->enabled());
   Zeph::EventDispatcher::Instance()->Dispatch(EventKey::TurnOff{});
   EXPECT_FALSE(Loader(rester)->mesh->enabled());
+  Loader(rester)->Tap();  // a hidden pet does not come back by a tap
+  EXPECT_EQ(Loader(rester)->state, PetLoader::StatePet::Idle);
   rt().RunSeconds(1);
   EXPECT_FALSE(Loader(rester)->mesh->enabled());
   Select(4, 0);
@@ -319,6 +323,28 @@ TEST_F(PetTest, TheRestingPetSitsOnAWallTopHidesOnTurnOffAndComesBackNextLevel) 
   EXPECT_TRUE(Loader(rester)->mesh->enabled());
   EXPECT_TRUE(Close(rester->transform().position(), {-5, PetControllerStay::kFloorY + 0.5f}));
   EXPECT_EQ(Yaw(rester.get()), 180);
+}
+
+// ---------------------------------------------------------------- shipped levels
+
+TEST_F(PetTest, BothPetsFindTheirPerchesInTheShippedLevels) {
+  Select(0, 1);
+  for (int level = 0; level < 5; ++level) {
+    manager->LoadLevel(level, false, true, false, true);
+    ASSERT_TRUE(manager->CurLvlGO()) << level;
+    rt().RunUntil([] { return !LevelInputMask::Blocking(); }, 300);
+    rt().RunSeconds(2);
+    std::vector<Vec2> tops = PetController::TopPerches(Flyer()->_groundLayer);
+    EXPECT_FALSE(tops.empty()) << "level " << level + 1;
+    bool perched = false;
+    for (Vec2 t : tops) perched = perched || Close(rester->transform().position(), t);
+    EXPECT_TRUE(perched) << "level " << level + 1;
+    EXPECT_FALSE(Close(FlyerAt(), {5, 5})) << "level " << level + 1;
+    if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
+      engine::RenderSystem::Get().RenderNow();
+      engine::RenderSystem::Get().WritePng(std::string(dir) + "/pets_level_" + std::to_string(level + 1) + ".png");
+    }
+  }
 }
 
 // ---------------------------------------------------------------- many levels
