@@ -181,6 +181,29 @@ TEST_F(PetTest, ALevelWithoutPerchesLeavesThePetResting) {
   EXPECT_TRUE(Flyer()->Tween.IsActive());  // a new rest, not a crash or a stall
 }
 
+TEST_F(PetTest, TheDecorativePetShuttlesBetweenItsTwoPointsFacingItsWay) {
+  engine::SceneObject* holder = engine::SceneObject::Create("Holder");
+  holder->transform().set_position({1, 1, 0});
+  engine::SceneObject* o = engine::SceneObject::Create("Shuttle");
+  o->transform().SetParent(&holder->transform(), false);
+  auto* figure = o->AddComponent<engine::SkeletonAnimation>();
+  figure->skeletonDataAsset = {"pet_1"};
+  figure->Initialize(true);
+  auto* fly = o->AddComponent<PetFlyAround>();
+  fly->posLeft = {-2, 0};
+  fly->posRight = {2, 0.5f};
+  fly->animMove = "fly";
+  rt().Frame();
+  EXPECT_EQ(Yaw(o), 180);
+  EXPECT_EQ(figure->animationState().GetCurrent(0)->animationName(), "fly");
+  rt().RunSeconds(PetFlyAround::kLegTime + 0.1f);
+  EXPECT_EQ(Yaw(o), 0);
+  rt().RunSeconds(PetFlyAround::kLegTime - 0.2f);
+  EXPECT_TRUE(Close(o->transform().localPosition(), {2, 0.5f}, 0.05f));
+  rt().RunSeconds(0.2f);
+  EXPECT_EQ(Yaw(o), 180);
+}
+
 // ---------------------------------------------------------------- the loader
 
 TEST_F(PetTest, EveryPetAndSkinOfTheCatalogueHasItsFigure) {
