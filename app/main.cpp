@@ -17,6 +17,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/characters/PetScene.h"
 #include "game/screens/GameScreens.h"
 #include "game/state/Scenes.h"
 #include "tools/DevTools.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   // screens add the level manager, the level camera and the home screen.
   Scenes::Register(rt);
   GameScreens::Register();
+  PetScene::Register();
   // The developer tools: on the desktop's window (behind F1) or asked for; never otherwise.
   if (window.isOpen() || opt.dev) DevTools::Install(opt.dev);
   rt.LoadSceneNow(static_cast<int>(SceneDefined::Index::Logo));

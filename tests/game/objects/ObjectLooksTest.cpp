@@ -82,8 +82,8 @@ std::vector<ShowCase> Cases() {
         Record("SpecialGift", 1.6f, 1.5f), Record("Rock", 0.2f, -1), Record("Barbell", -1.2f, -2)}},
       {"Car", {Floor(-4.5f), Record("CarIngame", 0, -4.25f), Floor(-1.5f, 3), Record("CarIngame", 0.5f, -1.25f)}},
       {"Movers",
-       {Floor(-4.5f), Record("SwingPlank", -1.3f, 3), Record("SpinWheel", 1, -0.5f), Record("WallBrick", -2.2f, -3.5f),
-        Record("WallBrick", -1, -3.5f), Record("PositionMove", 0, -4.25f)}},
+       {Floor(-4.5f), Record("SwingPlank", -1.3f, 3), Record("SpinWheel", 1, -0.5f), Record("LocationBrick", -2.2f, -3.5f),
+        Record("LocationBrick", -1, -3.5f), Record("PositionMove", 0, -4.25f)}},
   };
 }
 

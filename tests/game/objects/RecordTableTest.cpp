@@ -99,6 +99,7 @@ const std::vector<KindCase>& Cases() {
       {"CarIngame", {}},
       {"SwingPlank", {}},
       {"SpinWheel", {}},
+      {"LocationBrick", {}},
       {"WallBrick", {}},
       {"PositionMove", {}},
       {"TutObjectInGame", {{"textValue", "Swipe across a rope"}, {"characterSize", "0.05"}, {"textFontSize", "40"}}},

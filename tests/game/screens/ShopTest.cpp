@@ -151,7 +151,10 @@ TEST_F(ShopTest, OwnedPetSkinsArePutInUseAndOthersWaitToBeSummoned) {
   ASSERT_TRUE(pip);
   EXPECT_EQ(pip->cost->text, "Equip");
   EXPECT_EQ(pip->description->text, "A little healing sprite.\nHearts refill in 12 minutes");
-  EXPECT_TRUE(pip->icon->gameObject().activeSelf());  // no pet figure: the skin's picture
+  // The pet's figure in its skin, in place of the skin's picture.
+  EXPECT_TRUE(pip->anim->enabled());
+  EXPECT_EQ(pip->anim->skeleton().skinName(), "Skin0");
+  EXPECT_FALSE(pip->icon->gameObject().activeSelf());
   Tap(pip->buyButton.get());
   EXPECT_EQ(SaverData::CurrentPetSelect(), 1);
   EXPECT_EQ(pip->cost->text, "In effect");
