@@ -167,9 +167,12 @@ void ObjectPileOfGold::OnCollisionEnter2D(const engine::Collision2D& collision) 
   if (!other || other->gameObject().CompareTag("Stone")) return;
   IEquipable* taker = Contact::Find<IEquipable>(other);
   if (!taker) return;
-  gameObject().SetActive(false);
   // Gold reached after the level is decided just goes.
   bool finished = LevelManager::Initialized() && LevelManager::Instance()->HasFinish();
+  // A taker that cannot take it now (fighting, dying, already done) leaves it lying for
+  // a later touch: hidden, the level's goal would be gone with no outcome.
+  if (!finished && !taker->CanEquipGold()) return;
+  gameObject().SetActive(false);
   if (!finished) taker->EquipGold();
 }
 
