@@ -197,7 +197,7 @@ TEST_F(ChestTest, TheFirstGoldTakenWinsAndGoldReachedAfterwardsJustGoes) {
 TEST_F(ChestTest, GoldRefusedByItsTakerStaysForALaterTouch) {
   Recorder<EventKey::EndGame> end;
   Recorder<EventKey::EffectToObject> outcomes;
-  ASSERT_TRUE(Play({Floor(), Record("TestTaker", 1.5f, -2.75f),
+  ASSERT_TRUE(Play({Floor(), Record("TestTaker", 0.5f, -2.75f),
                     Record("CoinPile", -1, -2.6f, {{"SizeX", "0"}, {"SizeY", "0"}, {"number", "5"}})},
                    2, Level("Coin")));
   auto* taker = Find<TestTaker>();
@@ -214,7 +214,7 @@ TEST_F(ChestTest, GoldRefusedByItsTakerStaysForALaterTouch) {
   taker->takesGold = false;
   body->set_velocity({-4, 0});
   rt().RunSeconds(1);
-  EXPECT_LT(taker->transform().position().x, 0.0f);  // it ran into the gold
+  EXPECT_LT(taker->transform().position().x, -0.5f);  // it ran into the gold
   EXPECT_EQ(taker->gold, 0);
   EXPECT_EQ(lying(), 5);
   EXPECT_TRUE(outcomes.empty());
