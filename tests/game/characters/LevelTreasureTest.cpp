@@ -1,6 +1,6 @@
 // The hero among the real sword and gold of the level objects, placed in a level: it
 // finds them on the item layer, walks to them and takes them; gold it cannot take now
-// stays in the level.
+// stays in the level until it can.
 #include <gtest/gtest.h>
 
 #include "game/objects/Chest.h"
@@ -66,8 +66,9 @@ TEST_F(LevelTreasureTest, TheHeroWalksToTheGoldTakesItAndWinsTheLevel) {
   EXPECT_EQ(Lying(2), 0);
 }
 
-// Refused, the pile must stay: hidden, it would leave a gold level with no goal.
-TEST_F(LevelTreasureTest, GoldTheHeroCannotTakeWhileAnEnemyHasChosenItStaysInTheLevel) {
+// Refused, the pile must stay: hidden, it would leave a gold level with no goal. The hero
+// stays pressed against it, so it is taken without a new touch once the hero may.
+TEST_F(LevelTreasureTest, GoldRefusedWhileAnEnemyHasChosenTheHeroStaysAndIsTakenOnceItLooksAway) {
   ASSERT_TRUE(PlayOnFloor(0, {Gold(2.5f), Record("StandInBrute", -8, 0)}, "Coin"));
   HeroBase* hero = Hero();
   rt().RunSeconds(0.5f);
@@ -81,6 +82,11 @@ TEST_F(LevelTreasureTest, GoldTheHeroCannotTakeWhileAnEnemyHasChosenItStaysInThe
   EXPECT_TRUE(outcomes.empty());
   EXPECT_FALSE(hero->preFinish);
   EXPECT_FALSE(manager->HasFinish());
+  // The enemy looks elsewhere: the gold is still there to be taken.
+  Recorder<EventKey::EndGame> end;
+  hero->ResetTarget();
+  ASSERT_TRUE(rt().RunUntil([&] { return !end.empty(); }, 600));
+  EXPECT_TRUE(end.last().isWin);
 }
 
 TEST_F(LevelTreasureTest, GoldFallingOnADeadHeroStaysInTheLevel) {
