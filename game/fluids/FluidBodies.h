@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/PoolManager.h"
+#include "game/level/GasBody.h"
 #include "game/level/ObjectInGame.h"
 
 class ObjectWater : public ObjectInGame, public IBurn, public IInstantiate {
@@ -53,7 +54,7 @@ class ObjectMagmaInvisible : public ObjectInGame, public ICool {
   void OnCool() override;
 };
 
-class ObjectGas : public ObjectInGame {
+class ObjectGas : public ObjectInGame, public IGasBody {
  public:
   float force = 0.5f;
   float timerPerForce = 1;
@@ -63,6 +64,8 @@ class ObjectGas : public ObjectInGame {
   void EnableCollision2D() override {}
   void DisableCollision2D() override {}
   void AddForce(float x, float y, float f);
+  // The fan pulls through this.
+  void AddForce(engine::Vec2 direction, float f) override { AddForce(direction.x, direction.y, f); }
 
  private:
   engine::Routine Push();

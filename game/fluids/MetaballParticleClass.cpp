@@ -132,6 +132,10 @@ void MetaballParticleClassGas::Start() {
   Jitter();
 }
 
+void MetaballParticleClassGas::AddForce(engine::Vec2 direction, float force) {
+  if (engine::Rigidbody2D* body = Body()) body->AddForce(direction * force);
+}
+
 void MetaballParticleClassFrost::Start() {
   MetaballParticleClass::Start();
   if (engine::Rigidbody2D* body = rb2d ? rb2d.get() : Body()) body->set_gravityScale(engine::Rand().Range(0.01f, 0.05f));

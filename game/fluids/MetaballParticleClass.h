@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "framework/PoolManager.h"
+#include "game/level/GasBody.h"
 #include "game/level/ObjectInGame.h"
 
 namespace Hydrel {
@@ -75,7 +76,8 @@ class MetaballParticleClassMagma : public MetaballParticleClass, public ICool {
   void OnCool() override { TurnToStone(stone, true); }
 };
 
-class MetaballParticleClassGas : public MetaballParticleClass {
+// Machines (the fan) push gas drops as they push gas bodies.
+class MetaballParticleClassGas : public MetaballParticleClass, public IGasBody {
  public:
   float minMass = 0.5f, maxMass = 10;
   float minGravity = 0.01f, maxGravity = 0.1f;
@@ -83,6 +85,7 @@ class MetaballParticleClassGas : public MetaballParticleClass {
   float minLinearDrag = 0, maxLinearDrag = 10;
 
   void Start() override;
+  void AddForce(engine::Vec2 direction, float force) override;
 };
 
 class MetaballParticleClassFrost : public MetaballParticleClass {

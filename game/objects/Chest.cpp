@@ -162,14 +162,26 @@ void ObjectPileOfGold::OnDestroy() {
   if (t) t.Kill();
 }
 
-void ObjectPileOfGold::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void ObjectPileOfGold::OnCollisionEnter2D(const engine::Collision2D& collision) { Touch(collision); }
+
+// A refused pile asks again while the taker keeps touching it: a taker pressed against
+// it when its fight ends never begins a new touch.
+void ObjectPileOfGold::OnCollisionStay2D(const engine::Collision2D& collision) {
+  if (refused_) Touch(collision);
+}
+
+void ObjectPileOfGold::Touch(const engine::Collision2D& collision) {
   engine::Rigidbody2D* other = collision.rigidbody.get();
   if (!other || other->gameObject().CompareTag("Stone")) return;
   IEquipable* taker = Contact::Find<IEquipable>(other);
   if (!taker) return;
-  gameObject().SetActive(false);
   // Gold reached after the level is decided just goes.
   bool finished = LevelManager::Initialized() && LevelManager::Instance()->HasFinish();
+  // A taker that cannot take it now (fighting, dying, already done) leaves it lying:
+  // hidden, the level's goal would be gone with no outcome.
+  refused_ = !finished && !taker->CanEquipGold();
+  if (refused_) return;
+  gameObject().SetActive(false);
   if (!finished) taker->EquipGold();
 }
 

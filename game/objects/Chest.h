@@ -68,6 +68,7 @@ class ObjectPileOfGold : public engine::Component, public IObjectTarget, public 
   void Start() override;
   void OnDestroy() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+  void OnCollisionStay2D(const engine::Collision2D& collision) override;
 
   void OnBurn() override;
   ObjectType GetObjectType() override { return ObjectType::Coin; }
@@ -77,6 +78,8 @@ class ObjectPileOfGold : public engine::Component, public IObjectTarget, public 
 
  private:
   void OnEffectEndGame(const EventKey::EffectEndGame& e);
+  void Touch(const engine::Collision2D& collision);
+  bool refused_ = false;
   Zeph::Subscriptions subs_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "framework/ui/UIHooks.h"
+#include "game/fluids/EnviromentEffect.h"
 #include "game/level/HeroCamera.h"
 #include "game/level/LevelManager.h"
 #include "game/level/screens/LevelPanelFlow.h"
@@ -25,6 +26,7 @@ engine::ComponentType<MetaPanelFlow> kMetaPanelFlow("MetaPanelFlow");
 constexpr const char* kHookKey = "MetaPanelFlow";
 constexpr const char* kLevelManagerPath = "LevelPlay/LevelManager";
 constexpr const char* kHeroCameraPath = "LevelPlay/HeroCamera";
+constexpr const char* kEnviromentEffectPath = "Hydrel/EnviromentEffect";
 constexpr const char* kPlainCameraName = "Main Camera";
 
 using Show = UIManagerSystem::ShowType;
@@ -103,6 +105,8 @@ void GameScreens::BuildHome() {
   // The level manager is kept across scene loads: a later home scene keeps the first.
   if (!LevelManager::Initialized()) Spawn(kLevelManagerPath);
   Spawn(kHeroCameraPath);
+  // The weather behind the levels is kept across scene loads too.
+  if (!EnviromentEffect::Initialized()) Spawn(kEnviromentEffectPath);
   UIManagerSystem* ui = UIManagerSystem::Instance();
   // The scene's bare stand-ins for the home screen give way to it: the full-screen
   // picture would hide the level, the lone button does nothing, and the level camera

@@ -1,6 +1,6 @@
 // The treasure in played levels: the chest opened by a taker, striking what it falls on,
-// broken by magma once; its falling test; gold taken once and lost in magma; coins
-// scattered; and the flight of the treasure to the winning hero.
+// broken by magma once; its falling test; gold taken once, left lying when refused and
+// lost in magma; coins scattered; and the flight of the treasure to the winning hero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,6 +189,45 @@ TEST_F(ChestTest, TheFirstGoldTakenWinsAndGoldReachedAfterwardsJustGoes) {
   auto* taker = Find<TestTaker>();
   rt().RunSeconds(2);
   EXPECT_EQ(taker->gold, 1);
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_TRUE(end.last().isWin);
+}
+
+// A taker that cannot take gold now leaves it lying; once it can, the next touch takes it.
+TEST_F(ChestTest, GoldRefusedByItsTakerStaysForALaterTouch) {
+  Recorder<EventKey::EndGame> end;
+  Recorder<EventKey::EffectToObject> outcomes;
+  ASSERT_TRUE(Play({Floor(), Record("TestTaker", 0.5f, -2.75f),
+                    Record("CoinPile", -1, -2.6f, {{"SizeX", "0"}, {"SizeY", "0"}, {"number", "5"}})},
+                   2, Level("Coin")));
+  auto* taker = Find<TestTaker>();
+  auto* pile = Find<CoinPile>();
+  ASSERT_TRUE(taker && pile);
+  auto* body = taker->GetComponent<engine::Rigidbody2D>();
+  auto lying = [&] {
+    int n = 0;
+    for (auto* gold : pile->gameObject().GetComponentsInChildren<ObjectPileOfGold>(true))
+      n += gold->gameObject().activeInHierarchy() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(lying(), 5);
+  taker->takesGold = false;
+  body->set_velocity({-4, 0});
+  rt().RunSeconds(1);
+  EXPECT_LT(taker->transform().position().x, -0.5f);  // it ran into the gold
+  EXPECT_EQ(taker->gold, 0);
+  EXPECT_EQ(lying(), 5);
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_TRUE(end.empty());
+  EXPECT_FALSE(manager->HasFinish());
+  // Back off, then come again, now able to take it.
+  taker->takesGold = true;
+  body->set_velocity({6, 0});
+  rt().RunSeconds(0.6f);
+  body->set_velocity({-6, 0});
+  rt().RunSeconds(1.5f);
+  EXPECT_EQ(taker->gold, 1);
+  EXPECT_LT(lying(), 5);
   ASSERT_EQ(end.size(), 1u);
   EXPECT_TRUE(end.last().isWin);
 }

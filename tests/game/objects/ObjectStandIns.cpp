@@ -38,6 +38,7 @@ void TestMagma::OnTriggerEnter2D(engine::Collider2D& other) {
 
 static engine::ComponentType<TestTaker> kTestTaker("TestTaker", [](auto& f) {
   f("takesChests", &TestTaker::takesChests);
+  f("takesGold", &TestTaker::takesGold);
 });
 static engine::ComponentType<TestMagma> kTestMagma("TestMagma");
 static engine::ComponentType<TestMineValues> kTestMineValues("TestMineValues", [](auto& f) {

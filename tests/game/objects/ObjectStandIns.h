@@ -19,11 +19,13 @@ class TestTaker : public engine::Component, public IEquipable, public IHit, publ
   int weapons = 0;
   int priority = 0;
   bool takesChests = true;
+  bool takesGold = true;
 
   void EquipWeapon(ObjectInGame* weapon) override;
   void DriveCar(ObjectInGame*) override {}
   void EquipChest(IChest* chest) override;
   void EquipGold() override;
+  bool CanEquipGold() override { return takesGold; }
   void AddPriority(int point) override { priority += point; }
   void OnHit() override { ++hits; }
   void OnCollision() override { ++touches; }
