@@ -4,21 +4,13 @@
 #include "engine/core/SceneObject.h"
 #include "framework/EventDispatcher.h"
 #include "framework/Yielder.h"
+#include "game/characters/PartLookup.h"
 #include "game/state/SoundManager.h"
 
 namespace {
 
-template <class Part>
-Part* FindPart(engine::Ref<Part>& ref, const engine::Component& self) {
-  if (!ref) ref = self.GetComponent<Part>();
-  return ref.get();
-}
-
-template <class Kind, class Part>
-Kind* Narrow(engine::Ref<Kind>& ref, Part* part) {
-  if (!ref) ref = dynamic_cast<Kind*>(part);
-  return ref.get();
-}
+using part_lookup::FindPart;
+using part_lookup::Narrow;
 
 void Sound(AudioClipDefine clip) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioClip(clip, SoundManager::PlaySoundType::Override);

@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/characters/PartLookup.h"
 #include "game/state/SoundManager.h"
 
 namespace {
@@ -16,11 +17,7 @@ IObjectTarget* TargetOf(const engine::RaycastHit2D& hit) {
 
 IObjectTarget* TargetOf(engine::Transform* t) { return t ? t->gameObject().GetComponent<IObjectTarget>() : nullptr; }
 
-template <class Part>
-Part* FindPart(engine::Ref<Part>& ref, const engine::Component& self) {
-  if (!ref) ref = self.GetComponent<Part>();
-  return ref.get();
-}
+using part_lookup::FindPart;
 
 }  // namespace
 

@@ -6,16 +6,13 @@
 #include "engine/core/Time.h"
 #include "framework/EventDispatcher.h"
 #include "framework/Yielder.h"
+#include "game/characters/PartLookup.h"
 #include "game/level/LevelManager.h"
 #include "game/state/SoundManager.h"
 
 namespace {
 
-template <class Part>
-Part* FindPart(engine::Ref<Part>& ref, const engine::Component& self) {
-  if (!ref) ref = self.GetComponent<Part>();
-  return ref.get();
-}
+using part_lookup::FindPart;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "game/characters/HeroAnimation.h"
 #include "game/characters/HeroAttack.h"
 #include "game/characters/HeroMove.h"
+#include "game/characters/PartLookup.h"
 #include "game/level/ObjectInGame.h"
 #include "game/state/SoundManager.h"
 
@@ -17,11 +18,7 @@ Zeph::EventDispatcher& Events() { return *Zeph::EventDispatcher::Instance(); }
 
 void Report(Condition kind, Interactive what) { Events().Dispatch(EventKey::EffectToObject{.Type = kind, .Interactive = what}); }
 
-template <class Part>
-Part* FindPart(engine::Ref<Part>& ref, const engine::Component& self) {
-  if (!ref) ref = self.GetComponent<Part>();
-  return ref.get();
-}
+using part_lookup::FindPart;
 
 }  // namespace
 

@@ -5,23 +5,14 @@
 #include "engine/core/SceneObject.h"
 #include "framework/EventDispatcher.h"
 #include "framework/ui/AnimationHelper.h"
+#include "game/characters/PartLookup.h"
 #include "game/state/SaverData.h"
 #include "game/state/SoundManager.h"
 
 namespace {
 
-template <class Part>
-Part* FindPart(engine::Ref<Part>& ref, const engine::Component& self) {
-  if (!ref) ref = self.GetComponent<Part>();
-  return ref.get();
-}
-
-// A kind part found by narrowing the base's part of that role.
-template <class Kind, class Part>
-Kind* Narrow(engine::Ref<Kind>& ref, Part* part) {
-  if (!ref) ref = dynamic_cast<Kind*>(part);
-  return ref.get();
-}
+using part_lookup::FindPart;
+using part_lookup::Narrow;
 
 void Play(SoundManager* sound, AudioClipDefine clip) {
   if (sound) sound->PlayAudioClip(clip, SoundManager::PlaySoundType::Override);
