@@ -77,13 +77,7 @@ BugBase* BugAttack::Bug() { return dynamic_cast<BugBase*>(CharacterBase()); }
 
 void BugAttack::Attacking(::CharacterBase* opponent) {
   ::BugBase* b = Bug();
-  if (BugAnimation* a = b ? b->BugAnimation() : nullptr) {
-    engine::Ref<::CharacterBase> foe = opponent;
-    a->PlayAttack([foe] {
-      if (::CharacterBase* f = foe.get()) f->Die();
-      Sound(AudioClipDefine::BugBite);
-    });
-  }
+  if (BugAnimation* a = b ? b->BugAnimation() : nullptr) a->PlayKillingBlow(opponent, AudioClipDefine::BugBite);
   StartRoutine(EndLater());
 }
 

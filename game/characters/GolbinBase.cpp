@@ -82,14 +82,7 @@ GolbinBase* GolbinAttack::Golbin() { return dynamic_cast<GolbinBase*>(CharacterB
 
 void GolbinAttack::Attacking(::CharacterBase* opponent) {
   ::GolbinBase* g = Golbin();
-  GolbinAnimation* a = g ? g->GolbinAnimation() : nullptr;
-  if (a) {
-    engine::Ref<::CharacterBase> foe = opponent;
-    a->PlayAttack([foe] {
-      if (::CharacterBase* f = foe.get()) f->Die();
-      Sound(AudioClipDefine::TrollAtack);
-    });
-  }
+  if (GolbinAnimation* a = g ? g->GolbinAnimation() : nullptr) a->PlayKillingBlow(opponent, AudioClipDefine::TrollAtack);
   StartRoutine(EndLater());
 }
 
@@ -179,6 +172,13 @@ bool EnemyAnimation::LandPendingBlow() {
 void EnemyAnimation::PlayAttack(std::function<void()> attack) {
   onAttack = std::move(attack);
   Play(attackAnim, false);
+}
+
+void EnemyAnimation::PlayKillingBlow(::CharacterBase* foe, AudioClipDefine clip) {
+  PlayAttack([foe = engine::Ref<::CharacterBase>(foe), clip] {
+    if (::CharacterBase* f = foe.get()) f->Die();
+    Sound(clip);
+  });
 }
 
 void EnemyAnimation::PlayMove() {

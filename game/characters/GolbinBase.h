@@ -12,6 +12,7 @@
 #include "game/characters/CharacterBase.h"
 #include "game/level/ContactInterfaces.h"
 #include "game/level/ObjectInGame.h"
+#include "game/state/SoundManager.h"
 
 class GolbinAttack;
 class GolbinMove;
@@ -104,6 +105,8 @@ class EnemyAnimation : public engine::Component {
   engine::Color colorDead = engine::Color::white();
 
   void PlayAttack(std::function<void()> attack);
+  // An attack whose blow kills `foe`, with `clip` as it lands.
+  void PlayKillingBlow(::CharacterBase* foe, AudioClipDefine clip);
   void PlayMove();
   void PlayIdle();
   void PlayDead();
