@@ -41,6 +41,19 @@ std::vector<int> HouseZonesOfItem(engine::SceneObject* house, int id) {
   return zones;
 }
 
+bool BuyHouseDecor(int id, int cost, engine::ParticleSystem* unlockEffect) {
+  if (SaverData::Coin() < cost) {
+    UIManagerSystem::Instance()->ShowNotify(NotifyType::EnoughGold);
+    return false;
+  }
+  if (unlockEffect) unlockEffect->Play();
+  SaverData::set_Coin(SaverData::Coin() - cost);
+  Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::house, std::to_string(id));
+  Tracking::Instance()->ButtonPressed(ScreenID::myhouse_screen, ButtonID::buy_furniture_A_btn);
+  SaverData::BuyItemHouse(id);
+  return true;
+}
+
 // ---------------------------------------------------------------- MyHouseContainer
 
 void MyHouseContainer::UpdateShop() {
@@ -105,31 +118,10 @@ void ItemMyHouseNew::InitData(int id, int cost, std::function<void()> updateAll)
   }
   SetActive(decor.get(), false);
   if (engine::TextMesh* t = costTxt.get()) t->text = std::to_string(cost);
-  if (!button) return;
-  engine::Ref<ItemMyHouseNew> self(this);
-  button->onClick.AddListener([self, id, cost] {
-    if (ItemMyHouseNew* s = self.get()) s->BuyDecor(id, cost);
-  });
-  button->onClick.AddListener([self] {
-    ItemMyHouseNew* s = self.get();
-    if (s && s->UpdateAll) {
-      auto refresh = s->UpdateAll;  // the refresh rebinds this slot
-      refresh();
-    }
-  });
+  if (button) BindHouseBuyButton(*button, this, id, cost);
 }
 
-void ItemMyHouseNew::BuyDecor(int id, int cost) {
-  if (SaverData::Coin() < cost) {
-    UIManagerSystem::Instance()->ShowNotify(NotifyType::EnoughGold);
-    return;
-  }
-  if (engine::ParticleSystem* p = particleUnlock.get()) p->Play();
-  SaverData::set_Coin(SaverData::Coin() - cost);
-  Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::house, std::to_string(id));
-  Tracking::Instance()->ButtonPressed(ScreenID::myhouse_screen, ButtonID::buy_furniture_A_btn);
-  SaverData::BuyItemHouse(id);
-}
+void ItemMyHouseNew::BuyDecor(int id, int cost) { BuyHouseDecor(id, cost, particleUnlock.get()); }
 
 void ItemMyHouseNew::StartExhibits(const EventKey::StartExhibits& data) {
   if (data.idItem != idItem) return;

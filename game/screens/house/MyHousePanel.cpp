@@ -97,6 +97,16 @@ void MyHousePanel::OnEnable() {
   if (engine::SceneObject* h = House()) h->SetActive(true);
 }
 
+void MyHousePanel::EndCharTutSoon() {
+  engine::Ref<MyHousePanel> self(this);
+  engine::Tween::DelayedCall(0.2f, [self] {
+    MyHousePanel* p = self.get();
+    engine::SceneObject* h = p ? p->House() : nullptr;
+    if (CharactersMyHouse* chars = h ? h->GetComponentInChildren<CharactersMyHouse>(true) : nullptr)
+      chars->ActiveCharTut(false);
+  }).SetLink(this);
+}
+
 void MyHousePanel::Start() {
   started_ = true;
   if (engine::RectTransform* content = DecorContent.get()) normalPosContent = content->transform().localPosition();
@@ -106,13 +116,7 @@ void MyHousePanel::Start() {
     engine::SceneObject* h = House();
     if (MyHouseController* controller = h ? h->GetComponentInChildren<MyHouseController>(true) : nullptr)
       controller->RunIntro();
-    engine::Ref<MyHousePanel> self(this);
-    engine::Tween::DelayedCall(0.2f, [self] {
-      MyHousePanel* p = self.get();
-      engine::SceneObject* h = p ? p->House() : nullptr;
-      if (CharactersMyHouse* chars = h ? h->GetComponentInChildren<CharactersMyHouse>(true) : nullptr)
-        chars->ActiveCharTut(false);
-    }).SetLink(this);
+    EndCharTutSoon();
   } else {
     SaverData::set_FirstTimeHouse(false);
   }
@@ -179,13 +183,8 @@ void MyHousePanel::ShowStoryHouse() {
   }
   isStory = true;
   ActiveUI(false);
+  EndCharTutSoon();
   engine::Ref<MyHousePanel> self(this);
-  engine::Tween::DelayedCall(0.2f, [self] {
-    MyHousePanel* p = self.get();
-    engine::SceneObject* h = p ? p->House() : nullptr;
-    if (CharactersMyHouse* chars = h ? h->GetComponentInChildren<CharactersMyHouse>(true) : nullptr)
-      chars->ActiveCharTut(false);
-  }).SetLink(this);
   engine::Tween::DelayedCall(0.25f, [self] {
     MyHousePanel* p = self.get();
     if (!p || !p->isStory) return;
@@ -380,31 +379,11 @@ void ItemMyHouse::InitData(int id, int cost, std::function<void()> updateAll) {
     return;
   }
   SetActive(decor.get(), false);
-  if (!button) return;
-  engine::Ref<ItemMyHouse> self(this);
-  button->onClick.AddListener([self, id, cost] {
-    if (ItemMyHouse* s = self.get()) s->BuyDecor(id, cost);
-  });
-  button->onClick.AddListener([self] {
-    ItemMyHouse* s = self.get();
-    if (s && s->UpdateAll) {
-      auto refresh = s->UpdateAll;
-      refresh();
-    }
-  });
+  if (button) BindHouseBuyButton(*button, this, id, cost);
 }
 
 void ItemMyHouse::BuyDecor(int id, int cost) {
-  if (SaverData::Coin() < cost) {
-    UIManagerSystem::Instance()->ShowNotify(NotifyType::EnoughGold);
-    return;
-  }
-  if (engine::ParticleSystem* p = particleUnlock.get()) p->Play();
-  SaverData::set_Coin(SaverData::Coin() - cost);
-  Tracking::Instance()->AdWatch(SaverData::LevelUnlocked(), ContentVideo::house, std::to_string(id));
-  Tracking::Instance()->ButtonPressed(ScreenID::myhouse_screen, ButtonID::buy_furniture_A_btn);
-  SaverData::BuyItemHouse(id);
-  Events().Dispatch(EventKey::HouseNoti{});
+  if (BuyHouseDecor(id, cost, particleUnlock.get())) Events().Dispatch(EventKey::HouseNoti{});
 }
 
 void ItemMyHouse::UnlockExhibits(const EventKey::UnlockExhibits& data) {

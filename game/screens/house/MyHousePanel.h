@@ -75,6 +75,8 @@ class MyHousePanel : public Panel, public IHouseScreen {
   // True when the images ran out before `limit` were taken.
   bool ShowEffect(engine::Vec3 world, int limit, bool scatter);
   MyHouseHardData* Data();
+  // Hides the house's tutorial figures and its thief a moment later.
+  void EndCharTutSoon();
   engine::Ref<engine::SceneObject> house_;
   engine::Tween drawer_;
   Zeph::Subscriptions subs_;
