@@ -114,4 +114,10 @@ I* Find(const engine::Collision2D& collision) {
   return Find<I>(collision.collider.get());
 }
 
+// The touched object: the other body's object, or the other collider's when it has no body.
+inline engine::Transform* Touched(const engine::Collision2D& c) {
+  if (engine::Rigidbody2D* body = c.rigidbody.get()) return &body->transform();
+  return c.transform.get();
+}
+
 }  // namespace Contact

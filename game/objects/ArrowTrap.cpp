@@ -12,11 +12,6 @@
 
 namespace {
 std::string F(float v) { return JsonNode::FormatFloat(v); }
-// The touched object: the other body's object, or the other collider's when it has no body.
-engine::Transform* Touched(const engine::Collision2D& c) {
-  if (engine::Rigidbody2D* body = c.rigidbody.get()) return &body->transform();
-  return c.transform.get();
-}
 }  // namespace
 
 // ---------------------------------------------------------------- ArrowInTrap
@@ -32,7 +27,7 @@ void ArrowInTrap::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::Rigidbody2D* otherBody = collision.rigidbody.get();
   if (otherBody && otherBody->CompareTag("Arrow")) return;
   dealDamage = true;
-  if (engine::Transform* t = Touched(collision)) transform().SetParent(t, true);
+  if (engine::Transform* t = Contact::Touched(collision)) transform().SetParent(t, true);
   if (engine::Rigidbody2D* body = rB2D.get()) {
     engine::DestroyImmediate(body);
     rB2D = nullptr;

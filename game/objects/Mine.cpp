@@ -13,11 +13,6 @@
 
 namespace {
 std::string F(float v) { return JsonNode::FormatFloat(v); }
-// The touched object: the other body's object, or the other collider's when it has no body.
-engine::Transform* Touched(const engine::Collision2D& c) {
-  if (engine::Rigidbody2D* body = c.rigidbody.get()) return &body->transform();
-  return c.transform.get();
-}
 }  // namespace
 
 // ---------------------------------------------------------------- Mine
@@ -32,7 +27,7 @@ void Mine::Awake() {
 }
 
 void Mine::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  engine::Transform* touched = Touched(collision);
+  engine::Transform* touched = Contact::Touched(collision);
   if (touched) {
     bool known = std::any_of(rigids.begin(), rigids.end(), [&](const auto& r) { return r.get() == touched; });
     if (known) return;
