@@ -9,6 +9,23 @@
 #include "game/state/ResourcesData.h"
 #include "game/state/SaverData.h"
 
+namespace {
+// A swing's physics step: after its resting frames it turns the body to its angle and
+// moves the angle on. False while it rests or has no body.
+template <class Mover>
+bool SwingStep(Mover& m) {
+  engine::Rigidbody2D* body = m.rb.get();
+  if (!body) return false;
+  if (m.deadFramesCount <= m.deadFrames) {
+    ++m.deadFramesCount;
+    return false;
+  }
+  body->MoveRotation(m.angle);
+  m.angle += m.wise * Mover::kStep;
+  return true;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- AlwaysFaceUp
 
 void AlwaysFaceUp::LateUpdate() { transform().set_rotation(engine::Quat::identity()); }
@@ -18,14 +35,7 @@ void AlwaysFaceUp::LateUpdate() { transform().set_rotation(engine::Quat::identit
 void BalancingMovement::Start() { rb = GetComponent<engine::Rigidbody2D>(); }
 
 void BalancingMovement::FixedUpdate() {
-  engine::Rigidbody2D* body = rb.get();
-  if (!body) return;
-  if (deadFramesCount <= deadFrames) {
-    ++deadFramesCount;
-    return;
-  }
-  body->MoveRotation(angle);
-  angle += wise * kStep;
+  if (!SwingStep(*this)) return;
   if (angle >= kLimit || angle <= -kLimit) {
     deadFramesCount = 0;
     wise = -wise;
@@ -42,15 +52,7 @@ void SimpleRotation::StartRotation() {
 }
 
 void SimpleRotation::FixedUpdate() {
-  if (!canRotate) return;
-  engine::Rigidbody2D* body = rb.get();
-  if (!body) return;
-  if (deadFramesCount <= deadFrames) {
-    ++deadFramesCount;
-    return;
-  }
-  body->MoveRotation(angle);
-  angle += wise * kStep;
+  if (!canRotate || !SwingStep(*this)) return;
   if (angle >= kOpen) {
     deadFramesCount = 0;
     wise = -wise;
