@@ -15,6 +15,7 @@
 namespace {
 
 using leveltest::Record;
+using traptest::Block;
 using traptest::BodySpec;
 using traptest::Harmed;
 using Keys = std::vector<std::pair<std::string, std::string>>;
@@ -174,14 +175,6 @@ TEST_F(ArrowTrapTest, APatrolStopsAtTheShot) {
 
 // A level: the hero walks off a ledge into the trap's sight below and is shot.
 class ArrowTrapLevelTest : public leveltest::PlayTest {};
-
-std::string Block(float x, float y, float w, float h) {
-  auto f = [](float v) { return JsonNode::FormatFloat(v); };
-  return Record("WallNonShadow", x, y,
-                {{"elementCount", "4"}, {"pathPosX0", f(w / 2)}, {"pathPosY0", f(h / 2)}, {"pathPosX1", f(w / 2)},
-                 {"pathPosY1", f(-h / 2)}, {"pathPosX2", f(-w / 2)}, {"pathPosY2", f(-h / 2)},
-                 {"pathPosX3", f(-w / 2)}, {"pathPosY3", f(h / 2)}, {"spriteX", f(w)}, {"spriteY", f(h)}});
-}
 
 TEST_F(ArrowTrapLevelTest, ShootsTheHeroWalkingIntoSight) {
   ASSERT_TRUE(Play({Block(0, -0.25f, 12, 0.5f), Block(-1.75f, 1.75f, 2.5f, 0.5f),

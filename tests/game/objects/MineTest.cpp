@@ -18,6 +18,7 @@
 namespace {
 
 using leveltest::Record;
+using traptest::Block;
 using traptest::Harmed;
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
@@ -217,14 +218,6 @@ TEST_F(MineTest, RedBricksVanishInABlastAndUnlockTheirSlider) {
 // A level: a stone held by a pin falls on the mine when the pin is pulled; the blast sends
 // the rock beside it into the goblin, out of the blast's own reach.
 class MineLevelTest : public leveltest::PlayTest {};
-
-std::string Block(float x, float y, float w, float h) {
-  auto f = [](float v) { return JsonNode::FormatFloat(v); };
-  return Record("WallNonShadow", x, y,
-                {{"elementCount", "4"}, {"pathPosX0", f(w / 2)}, {"pathPosY0", f(h / 2)}, {"pathPosX1", f(w / 2)},
-                 {"pathPosY1", f(-h / 2)}, {"pathPosX2", f(-w / 2)}, {"pathPosY2", f(-h / 2)},
-                 {"pathPosX3", f(-w / 2)}, {"pathPosY3", f(h / 2)}, {"spriteX", f(w)}, {"spriteY", f(h)}});
-}
 
 TEST_F(MineLevelTest, ABlastThrowsARockOntoAGoblin) {
   std::string pin = Record("PullBar", -0.6f, 2.4f,

@@ -13,6 +13,7 @@
 namespace {
 
 using leveltest::Record;
+using traptest::Block;
 using traptest::BodySpec;
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
@@ -144,14 +145,6 @@ TEST_F(PortalTest, GeometryOfTheMove) {
 // A level: the hero walks into portal 1 and comes out of portal 2 on a higher floor; a
 // sword falls into portal 2 and comes out of portal 1.
 class PortalLevelTest : public leveltest::PlayTest {};
-
-std::string Block(float x, float y, float w, float h) {
-  auto f = [](float v) { return JsonNode::FormatFloat(v); };
-  return Record("WallNonShadow", x, y,
-                {{"elementCount", "4"}, {"pathPosX0", f(w / 2)}, {"pathPosY0", f(h / 2)}, {"pathPosX1", f(w / 2)},
-                 {"pathPosY1", f(-h / 2)}, {"pathPosX2", f(-w / 2)}, {"pathPosY2", f(-h / 2)},
-                 {"pathPosX3", f(-w / 2)}, {"pathPosY3", f(h / 2)}, {"spriteX", f(w)}, {"spriteY", f(h)}});
-}
 
 TEST_F(PortalLevelTest, MovesTheHeroAndASword) {
   ASSERT_TRUE(Play({Block(0, -0.25f, 7, 0.5f), Block(1.5f, 1.6f, 4, 0.5f),

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "game/level/LevelLayers.h"
+#include "tests/game/level/LevelTestKit.h"
 
 namespace traptest {
 
@@ -87,6 +88,15 @@ void Shot(const std::string& name) {
   if (!dir) return;
   if (!engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + name + ".png"))
     engine::Log::Error("could not write the screenshot " + name);
+}
+
+std::string Block(float x, float y, float w, float h) {
+  auto f = [](float v) { return JsonNode::FormatFloat(v); };
+  return leveltest::Record("WallNonShadow", x, y,
+                           {{"elementCount", "4"}, {"pathPosX0", f(w / 2)}, {"pathPosY0", f(h / 2)},
+                            {"pathPosX1", f(w / 2)}, {"pathPosY1", f(-h / 2)}, {"pathPosX2", f(-w / 2)},
+                            {"pathPosY2", f(-h / 2)}, {"pathPosX3", f(-w / 2)}, {"pathPosY3", f(h / 2)},
+                            {"spriteX", f(w)}, {"spriteY", f(h)}});
 }
 
 }  // namespace traptest

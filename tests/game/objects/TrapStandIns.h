@@ -79,5 +79,7 @@ Harmed* MakeHero(engine::Vec2 at, engine::RigidbodyType2D type = engine::Rigidbo
 void Shot(const std::string& name);
 // A floor or wall without a body.
 engine::SceneObject* MakeWall(engine::Vec2 centre, engine::Vec2 size);
+// A level record of a `w` by `h` wall box centred at (x, y).
+std::string Block(float x, float y, float w, float h);
 
 }  // namespace traptest
