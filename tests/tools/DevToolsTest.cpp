@@ -330,11 +330,7 @@ TEST_F(DevToolsTest, TheToolsPanelBuildsWholeWithFingerSizedButtons) {
   DevToolsPanel* p = OpenTools();
   ASSERT_TRUE(p);
   rt().RunFrames(2);
-  for (RippleButton* b : p->GetComponentsInChildren<RippleButton>()) {
-    engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
-    EXPECT_GE(r.width, 120) << b->gameObject().name();
-    EXPECT_GE(r.height, 120) << b->gameObject().name();
-  }
+  ExpectFingerSizedButtons(*p);
   for (engine::Text* t : p->GetComponentsInChildren<engine::Text>()) {
     engine::Vec2 need = engine::UIMeasure::TextSize(*t, 1e9f);
     engine::Rect box = engine::RectOf(t->gameObject()).rect();

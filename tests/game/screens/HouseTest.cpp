@@ -43,11 +43,7 @@ TEST_F(HouseTest, OpensFromHomeWithFingerSizedButtonsAndComesBack) {
   EXPECT_FALSE(SaverData::FirstTimeHouse());
   rt().RunSeconds(1.0f);
 
-  for (RippleButton* b : panel->GetComponentsInChildren<RippleButton>()) {
-    engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
-    EXPECT_GE(r.width, 120) << b->gameObject().name();
-    EXPECT_GE(r.height, 120) << b->gameObject().name();
-  }
+  ExpectFingerSizedButtons(*panel);
   // The buy buttons in the house are finger-sized too (pixels per world unit).
   engine::Camera* cam = engine::Camera::main();
   ASSERT_TRUE(cam);
@@ -184,11 +180,7 @@ TEST_P(HouseLooksTest, BuildsWholeWithFingerSizedButtons) {
   ASSERT_TRUE(panel);
   rt().RunSeconds(0.8f);
   EXPECT_TRUE(panel->gameObject().activeInHierarchy());
-  for (RippleButton* b : panel->GetComponentsInChildren<RippleButton>()) {
-    engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
-    EXPECT_GE(r.width, 120) << b->gameObject().name();
-    EXPECT_GE(r.height, 120) << b->gameObject().name();
-  }
+  ExpectFingerSizedButtons(*panel);
   engine::RenderSystem::Get().RenderNow();
   if (const char* dir = std::getenv("PINWORKS_SHOT_DIR")) {
     EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + GetParam().name + ".png"));

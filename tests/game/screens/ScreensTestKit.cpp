@@ -1,9 +1,13 @@
 #include "tests/game/screens/ScreensTestKit.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "engine/services/Attribution.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/RippleButton.h"
 #include "game/screens/GameScreens.h"
 #include "game/screens/UNoti.h"
 #include "game/state/SaverData.h"
@@ -38,6 +42,14 @@ void ScreensTest::Tap(engine::SceneObject* element) {
   UiFixture::Tap(element);
 }
 
+void ScreensTest::ExpectFingerSizedButtons(const engine::Component& root) {
+  for (RippleButton* b : root.GetComponentsInChildren<RippleButton>()) {
+    engine::Rect r = engine::RectOf(b->gameObject()).ScreenRect();
+    EXPECT_GE(r.width, 120) << b->gameObject().name();
+    EXPECT_GE(r.height, 120) << b->gameObject().name();
+  }
+}
+
 void ScreensTest::LoadHome() {
   Scenes::Register(rt());
   rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
@@ -67,19 +79,6 @@ int ScreensTest::Events(const std::string& name, const std::string& key, const s
     auto hit = std::find_if(e.values->begin(), e.values->end(),
                             [&](const auto& kv) { return kv.first == key && (value.empty() || kv.second == value); });
     if (hit != e.values->end()) ++n;
-  }
-  return n;
-}
-
-int ScreensTest::Pressed(const std::string& screen, const std::string& button) {
-  int n = 0;
-  for (const auto& e : engine::AttributionClient::Get().events()) {
-    if (e.name != "btn_pressed" || !e.values) continue;
-    bool s = std::find(e.values->begin(), e.values->end(), std::make_pair(std::string("screen_id"), screen)) !=
-             e.values->end();
-    bool b = std::find(e.values->begin(), e.values->end(), std::make_pair(std::string("btn_id"), button)) !=
-             e.values->end();
-    if (s && b) ++n;
   }
   return n;
 }

@@ -32,6 +32,9 @@ class ScreensTest : public screentest::UiFixture {
   void Tap(engine::Component* element);
   void Tap(engine::SceneObject* element);
 
+  // Every button under `root` is at least 120 pixels each way on screen: finger-sized.
+  static void ExpectFingerSizedButtons(const engine::Component& root);
+
   // The home scene as the game starts it: the home screen shows.
   void LoadHome();
   // Waits for a rewarded video to be loaded.
@@ -40,7 +43,6 @@ class ScreensTest : public screentest::UiFixture {
   std::string Toast();
   // Analytics events `name` carrying the parameter `key` = `value` ("" matches any).
   static int Events(const std::string& name, const std::string& key = "", const std::string& value = "");
-  static int Pressed(const std::string& screen, const std::string& button);
 };
 
 }  // namespace screenstest

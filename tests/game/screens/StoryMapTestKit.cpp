@@ -1,10 +1,7 @@
 #include "tests/game/screens/StoryMapTestKit.h"
 
-#include <algorithm>
-
 #include "engine/io/Prefs.h"
 #include "engine/services/AdNetwork.h"
-#include "engine/services/Attribution.h"
 #include "game/state/Mediation.h"
 #include "game/state/SaverData.h"
 #include "game/state/Scenes.h"
@@ -17,18 +14,6 @@ void StoryMapTest::GoHome(bool firstRun) {
   Scenes::Register(rt());
   rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
   rt().RunFrames(2);
-}
-
-int StoryMapTest::Pressed(const std::string& screen, const std::string& button) {
-  int n = 0;
-  for (const auto& e : engine::AttributionClient::Get().events()) {
-    if (e.name != "btn_pressed" || !e.values) continue;
-    auto has = [&](const char* k, const std::string& v) {
-      return std::find(e.values->begin(), e.values->end(), std::make_pair(std::string(k), v)) != e.values->end();
-    };
-    if (has("screen_id", screen) && has("btn_id", button)) ++n;
-  }
-  return n;
 }
 
 int StoryMapTest::AdsOpened(const std::string& kind) {

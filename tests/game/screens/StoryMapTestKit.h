@@ -12,8 +12,6 @@ class StoryMapTest : public screenstest::ScreensTest {
  protected:
   // The home scene as the game builds it (level manager, camera, story manager, home).
   void GoHome(bool firstRun);
-  // Presses of `button` on `screen` that analytics received.
-  static int Pressed(const std::string& screen, const std::string& button);
   // Advertisements of a kind ("Interstitial", "Rewarded") that opened on screen.
   static int AdsOpened(const std::string& kind);
   // Waits until both advertisement kinds are loaded.

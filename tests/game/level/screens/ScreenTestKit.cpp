@@ -109,7 +109,7 @@ void ScreenTest::LoadAds() {
   ASSERT_TRUE(rt().RunUntil([&] { return ads->HasRewardVideo() && ads->HasInterstitial(); }, 600));
 }
 
-int ScreenTest::Pressed(const std::string& screen, const std::string& button) {
+int UiFixture::Pressed(const std::string& screen, const std::string& button) {
   int n = 0;
   for (const auto& e : engine::AttributionClient::Get().events()) {
     if (e.name != "btn_pressed" || !e.values) continue;

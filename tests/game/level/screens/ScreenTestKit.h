@@ -43,6 +43,9 @@ class UiFixture : public leveltest::LevelTest {
   // A tap in the middle of a UI element, as a finger makes it (two frames).
   void Tap(engine::Component* element);
   void Tap(engine::SceneObject* element);
+
+  // Presses of `button` on `screen` that analytics received.
+  static int Pressed(const std::string& screen, const std::string& button);
 };
 
 class ScreenTest : public UiFixture {
@@ -59,8 +62,6 @@ class ScreenTest : public UiFixture {
   void StartLevel(int index);
   // Waits for the rewarded video and the interstitial to be loaded.
   void LoadAds();
-  // Presses of `button` on `screen` that analytics received.
-  static int Pressed(const std::string& screen, const std::string& button);
   // One-shots of the clip named `clip` the audio recorder heard.
   static int Played(const std::string& clip);
 };
