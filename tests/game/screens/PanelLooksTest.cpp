@@ -39,7 +39,6 @@
 #include "game/screens/story/StoryManager.h"
 #include "game/screens/worldmap/WorldMap.h"
 #include "game/state/SaverData.h"
-#include "game/state/Scenes.h"
 #include "tests/game/screens/ScreensTestKit.h"
 
 namespace {
@@ -68,6 +67,24 @@ class PanelLooksTest : public screenstest::ScreensTest, public ::testing::WithPa
     engine::Log::RemoveListener(token_);
     ScreensTest::TearDown();
   }
+  // Home with a set purse (and the case's level behind), then the case's screen alone,
+  // given its entrance; null when the screen did not open.
+  Panel* Show(const LookCase& c, bool tablet) {
+    SaverData::set_Heart(3);
+    SaverData::set_Coin(1250);
+    SaverData::set_LevelUnlocked(6);
+    if (tablet) engine::Device::ApplyProfile(engine::DeviceProfile::Tablet());
+    LoadHome();
+    if (c.level) {
+      LevelManager::Instance()->LoadLevel(0, false, true, false, true);
+      rt().RunSeconds(3.5f);
+    }
+    ui()->HideAll();
+    Panel* panel = c.show(*ui());
+    if (panel) rt().RunSeconds(c.settle);
+    return panel;
+  }
+
   std::string problems_;
   std::mutex mutex_;
   int token_ = 0;
@@ -75,21 +92,8 @@ class PanelLooksTest : public screenstest::ScreensTest, public ::testing::WithPa
 
 TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
   const LookCase& c = GetParam();
-  SaverData::set_Heart(3);
-  SaverData::set_Coin(1250);
-  SaverData::set_LevelUnlocked(6);
-  if (c.tablet) engine::Device::ApplyProfile(engine::DeviceProfile::Tablet());
-  Scenes::Register(rt());
-  rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
-  rt().RunFrames(2);
-  if (c.level) {
-    LevelManager::Instance()->LoadLevel(0, false, true, false, true);
-    rt().RunSeconds(3.5f);
-  }
-  ui()->HideAll();
-  Panel* panel = c.show(*ui());
+  Panel* panel = Show(c, c.tablet);
   ASSERT_TRUE(panel);
-  rt().RunSeconds(c.settle);
   ASSERT_TRUE(panel->gameObject().activeInHierarchy());
   engine::RenderSystem::Get().RenderNow();  // lays the canvas out for this screen
 
@@ -154,20 +158,8 @@ TEST_P(PanelLooksTest, BuildsWholeAndOffersFingerSizedButtons) {
 // lines than it holds, on a phone (1080×1920) and on a tablet (1536×2048).
 TEST_P(PanelLooksTest, EveryTextFitsItsBox) {
   const LookCase& c = GetParam();
-  SaverData::set_Heart(3);
-  SaverData::set_Coin(1250);
-  SaverData::set_LevelUnlocked(6);
-  Scenes::Register(rt());
-  rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
-  rt().RunFrames(2);
-  if (c.level) {
-    LevelManager::Instance()->LoadLevel(0, false, true, false, true);
-    rt().RunSeconds(3.5f);
-  }
-  ui()->HideAll();
-  Panel* panel = c.show(*ui());
+  Panel* panel = Show(c, false);
   ASSERT_TRUE(panel);
-  rt().RunSeconds(c.settle);
   for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     engine::Screen::SetSize(w, h);
