@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              LevelPlay{2, {{-1.5f, -3.5f}}, false},
                              // The standing pin, then the shelf the hero stands on.
                              LevelPlay{3, {{1.25f, 1.8f}, {-1, 1.1f}}, true},
-                             // The shelf the princess stands on.
-                             LevelPlay{4, {{1.0f, -1.5f}}, true}),
+                             // The shelf the princess stands on; the pin under the rock drops it on the hero.
+                             LevelPlay{4, {{1.0f, -1.5f}}, true},
+                             LevelPlay{4, {{-2.5f, -0.5f}}, false}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
