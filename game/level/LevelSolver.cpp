@@ -388,6 +388,7 @@ std::string Solution::ToJson() const {
     JsonNode e = JsonNode::MakeObject();
     e.Set("order", Names(o.actions));
     e.Set("outcome", OutcomeName(o.play.outcome));
+    if (!o.play.note.empty()) e.Set("note", o.play.note);
     list.Add(std::move(e));
   }
   j.Set("list", std::move(list));

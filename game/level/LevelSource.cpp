@@ -81,7 +81,11 @@ const JsonNode& DefaultRecord(const std::string& kind) {
     record.Set(k, v);
   if (auto t = LevelHooks::CallGetTemplateObject(LevelData::kObjectPrefix + kind)) {
     engine::SceneObject* o = engine::Instantiate(*t, nullptr, LevelData::kObjectPrefix + kind);
-    if (ObjectInGame* obj = o ? o->GetComponent<ObjectInGame>() : nullptr) record = obj->SaveData();
+    if (ObjectInGame* obj = o ? o->GetComponent<ObjectInGame>() : nullptr) {
+      // A rope object finds its ropes and hung object on its start; its record names them.
+      if (auto* rope = dynamic_cast<ObjectInGameRope*>(obj)) rope->GetRef();
+      record = obj->SaveData();
+    }
     if (o) engine::DestroyImmediate(o);
   }
   return cache.emplace(kind, std::move(record)).first->second;

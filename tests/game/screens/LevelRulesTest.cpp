@@ -42,13 +42,15 @@ class LevelRules : public leveltest::LevelTest, public ::testing::WithParamInter
 TEST_P(LevelRules, Hold) {
   int index = GetParam();
   if (index >= ShippedLevels()) GTEST_SKIP() << "no level " << index + 1;
+  // scripts/check-levels asks for every level over every order.
+  bool exhaustive = index < kExhaustiveLevels || std::getenv("PINWORKS_SOLVE_ALL");
   LevelSolver::Solution s =
-      LevelSolver::Solve(index, [this](bool tablet) { Fresh(tablet); }, LevelSolver::Options{}, index < kExhaustiveLevels);
+      LevelSolver::Solve(index, [this](bool tablet) { Fresh(tablet); }, LevelSolver::Options{}, exhaustive);
   ASSERT_TRUE(s.level.loaded) << s.level.name;
   // scripts/check-levels collects the solutions for the level report.
   if (const char* file = std::getenv("PINWORKS_LEVEL_REPORT")) std::ofstream(file, std::ios::app) << s.ToJson() << "\n";
   for (const std::string& b : s.RuleBreaks(index < kTutorials)) ADD_FAILURE() << s.level.name << ": " << b;
-  if (index < kExhaustiveLevels) {
+  if (exhaustive) {
     EXPECT_FALSE(s.orders.empty()) << s.level.name;
     EXPECT_FALSE(s.shortestWin.empty()) << s.level.name << ": no order wins";
   }
