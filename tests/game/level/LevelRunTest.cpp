@@ -65,7 +65,7 @@ TEST_F(LevelRunTest, LevelOneFromPlayToTheSavedRecord) {
   EXPECT_EQ(hooks.storyChecks.size(), 1u);
   EXPECT_EQ(m->TopBackGround()->BgTop(), m->TopBackGround()->newyorkBG.get());
   EXPECT_EQ(m->Location(), LocationBG::Bank);
-  EXPECT_EQ(m->CurLvlGO()->ObjectInGames().size(), 4u);  // hero, princess, floor, gate
+  EXPECT_EQ(m->CurLvlGO()->ObjectInGames().size(), 5u);  // hero, princess, floor, gate, tutorial text
   ASSERT_TRUE(Hero());
   EXPECT_EQ(Hero()->transform().position(), engine::Vec3(-4.5f, -3.5f, 1));
   EXPECT_TRUE(LevelInputMask::Blocking());

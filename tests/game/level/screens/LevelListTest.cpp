@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Unlocked, AutoStartTest,
     ::testing::Values(ZoneCase{"First", 0, 0, "New York", 50, 0, 0, 0},
                       ZoneCase{"Fifth", 4, 0, "New York", 50, 4, 0, 4},
-                      ZoneCase{"Sixth", 5, 0, "New York", 50, 5, 130, -1},
+                      ZoneCase{"Sixth", 5, 0, "New York", 50, 5, 130, 5},
                       ZoneCase{"SecondZone", 50, 1, "Paris", 50, 0, 0, -1},
                       ZoneCase{"AllDone", 190, 3, "Rome", 40, 39, 1170, -1}),
     [](const auto& info) { return std::string(info.param.name); });
