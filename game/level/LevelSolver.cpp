@@ -359,7 +359,7 @@ std::vector<std::string> Solution::RuleBreaks(bool tutorial) const {
   if (level.actions.empty()) out.push_back("no action to take");
   if (nothing.outcome == Outcome::Win) out.push_back("doing nothing wins");
   if (hint.outcome != Outcome::Win) out.push_back(std::string("the hint steps do not win (") + OutcomeName(hint.outcome) + ")");
-  if (!tutorial && !truncated && losses + stuck == 0) out.push_back("no order loses or sticks");
+  if (!tutorial && !truncated && !orders.empty() && losses + stuck == 0) out.push_back("no order loses or sticks");
   return out;
 }
 

@@ -73,7 +73,7 @@ struct Solution {
   bool truncated = false;
   std::string Names(const std::vector<int>& order) const;
   // The level rules: hint wins, nothing does not, some order loses or sticks (unless a
-  // tutorial), plus the inspection's problems.
+  // tutorial, or the orders were not played), plus the inspection's problems.
   std::vector<std::string> RuleBreaks(bool tutorial) const;
   std::string ToJson() const;
 };

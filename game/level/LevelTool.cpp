@@ -286,6 +286,7 @@ std::string Summary(const JsonNode& j) {
     s += ", " + j["wins"].Value() + " win / " + j["losses"].Value() + " lose / " + j["stuck"].Value() +
          " stuck of " + j["orders"].Value() + " orders, shortest win: " +
          (j["shortestWin"].Value().empty() ? std::string("none") : j["shortestWin"].Value());
+  for (const JsonNode& p : j["problems"].items()) s += "; " + p.Value();
   return s;
 }
 
@@ -316,6 +317,12 @@ int Solve(const std::string& self, std::vector<std::string> args, bool check) {
   }
   std::vector<std::string> levels = LevelArgs(names);
   if (levels.empty()) return Usage();
+  for (const std::string& l : levels) {
+    if (LevelIndex(l) < 0) {
+      std::fprintf(stderr, "%s is not a level name (Lv_NNN)\n", l.c_str());
+      return 2;
+    }
+  }
   int broken = 0;
   for (const auto& [level, j] : SolveAll(self, levels, hintOnly, jobs)) {
     if (json) std::cout << j.ToString() << "\n";

@@ -60,3 +60,35 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelRules, ::testing::Range(0, 50),
                          [](const auto& info) { return "Lv" + std::to_string(info.param + 1); });
 
 }  // namespace
+
+namespace {
+
+class LevelSolverRuns : public leveltest::LevelTest {
+ protected:
+  void Fresh() {
+    LevelTest::TearDown();
+    LevelTest::SetUp();
+    BuildLevelScene();
+    rt().Frame();
+  }
+};
+
+// Two solutions of one level are the same, order by order: the solver plays from the file alone.
+TEST_F(LevelSolverRuns, AreDeterministicAndReportEveryDecidedOrder) {
+  auto fresh = [this](bool) { Fresh(); };
+  LevelSolver::Solution a = LevelSolver::Solve(7, fresh, LevelSolver::Options{});
+  LevelSolver::Solution b = LevelSolver::Solve(7, fresh, LevelSolver::Options{});
+  ASSERT_TRUE(a.level.loaded);
+  EXPECT_EQ(a.ToJson(), b.ToJson());
+  ASSERT_EQ(a.level.actions.size(), 3u);
+  EXPECT_EQ(a.wins + a.losses + a.stuck, static_cast<int>(a.orders.size()));
+  EXPECT_EQ(a.Names(a.shortestWin), a.Names(a.level.hint));
+  // Cutting the rock's rope first ends the level at once: one order of one action.
+  bool rockFirst = false;
+  for (const LevelSolver::Order& o : a.orders)
+    if (o.actions.size() == 1 && a.level.actions[o.actions[0]].name.rfind("RockRope", 0) == 0)
+      rockFirst = o.play.outcome == LevelSolver::Outcome::Lose;
+  EXPECT_TRUE(rockFirst) << a.ToJson();
+}
+
+}  // namespace
