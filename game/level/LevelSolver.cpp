@@ -69,7 +69,12 @@ LevelData* Load(int index, Watch& watch) {
   LevelManager* m = LevelManager::Instance();
   if (!m) return nullptr;
   SaverData::set_LevelUnlocked(index);
+  // The solver plays the level itself: a story manager left in the world must not play
+  // the level's story in its place.
+  auto story = std::move(LevelHooks::Get().CheckAndLoadStory);
+  LevelHooks::Get().CheckAndLoadStory = [](int, bool) { return false; };
   m->LoadLevel(index, false, true, false, true);
+  LevelHooks::Get().CheckAndLoadStory = std::move(story);
   LevelData* level = m->CurLvlGO();
   if (!level) return nullptr;
   engine::Runtime& rt = engine::Runtime::Get();
