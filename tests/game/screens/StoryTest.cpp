@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -97,21 +96,7 @@ TEST_F(StoryTest, AStoryLevelPlaysItsSceneThenTheLevel) {
 }
 
 TEST_F(StoryTest, AShippedStoryLevelIsBuiltWhenItsSceneEnds) {
-  // Level 10 as a copy of level 1 in the scratch assets, for this test only.
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(leveltest::AssetRoot()) / "Resources" / "LevelsHardData";
-  fs::path copy = dir / "Lv_010_Data.json";
-  fs::remove(copy);
-  fs::copy_file(fs::path(PINWORKS_ASSET_DIR) / "Resources" / "LevelsHardData" / "Lv_001_Data.json", copy);
-  struct Gone {
-    fs::path file;
-    ~Gone() {
-      std::error_code ec;
-      fs::remove(file, ec);
-      engine::Resources::UnloadUnusedAssets();
-    }
-  } gone{copy};
-  engine::Resources::UnloadUnusedAssets();
+  // Level 10 ships and opens with its cut-scene.
   GoHome(false);
   SaverData::set_CanShowStoryHouse(false);
   Recorder<EventKey::StartNewLevel> started;
