@@ -108,17 +108,23 @@ std::optional<JsonNode> ToDocument(const JsonNode& source, std::string* error) {
       return std::nullopt;
     }
     const JsonNode& base = DefaultRecord(kind);
+    // A rope object with one rope writes no second rope (its template has two).
+    const JsonNode& ropes = o.HasKey("numberRope") ? o["numberRope"] : base["numberRope"];
+    bool oneRope = base.HasKey("numberRope") && RecordValue(ropes).AsInt() < 2;
+    auto dropped = [&](const std::string& k) {
+      return oneRope && (k == "posXr2" || k == "posYr2" || k == "rotationr2" || k == "scaleXr2" || k == "scaleYr2");
+    };
     JsonNode record = JsonNode::MakeObject();
     record.Set("objectName", kind);
     // The template's keys in their order; keys it lacks (the hint steps) follow the base
     // keys, where records write them.
     auto extras = [&] {
       for (const auto& [k, v] : o.members())
-        if (k != "kind" && !base.HasKey(RecordKey(k))) record.Set(RecordKey(k), RecordValue(v));
+        if (k != "kind" && !base.HasKey(RecordKey(k)) && !dropped(RecordKey(k))) record.Set(RecordKey(k), RecordValue(v));
     };
     bool placed = false;
     for (const auto& [k, v] : base.members()) {
-      if (k == "objectName") continue;
+      if (k == "objectName" || dropped(k)) continue;
       record.Set(k, RecordValue(v));
       if (k == "numberDataHint") {
         extras();
@@ -127,7 +133,7 @@ std::optional<JsonNode> ToDocument(const JsonNode& source, std::string* error) {
     }
     if (!placed) extras();
     for (const auto& [k, v] : o.members())
-      if (k != "kind") record.Set(RecordKey(k), RecordValue(v));
+      if (k != "kind" && !dropped(RecordKey(k))) record.Set(RecordKey(k), RecordValue(v));
     data.Add(std::move(record));
   }
   doc.Set("data", std::move(data));
