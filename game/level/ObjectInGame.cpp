@@ -1,5 +1,8 @@
 #include "game/level/ObjectInGame.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/EventKey.h"
@@ -126,12 +129,22 @@ void ObjectInGame::LoadData(const std::string& data) {
   }
 }
 
+namespace {
+// A part's world place passes through its parent's (local = world - parent, then back),
+// which leaves noise in the last digits ("1.2000002"); six figures drop it.
+std::string PartPlace(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+  return JsonNode::FormatFloat(std::strtof(buf, nullptr));
+}
+}  // namespace
+
 void ObjectInGame::WritePart(JsonNode& record, engine::Transform& part, const std::string& suffix, const char* posX,
                              const char* posY, const char* rotation, const char* scaleX, const char* scaleY) {
   engine::Vec3 pos = part.position();
   engine::Vec3 scale = part.localScale();
-  record.Set(posX + suffix, F(pos.x));
-  record.Set(posY + suffix, F(pos.y));
+  record.Set(posX + suffix, PartPlace(pos.x));
+  record.Set(posY + suffix, PartPlace(pos.y));
   // The local angle, the one a load applies: a world angle read back under a rotated
   // parent would add the parent's rotation once more on every round trip.
   record.Set(rotation + suffix, F(part.localEulerAngles().z));

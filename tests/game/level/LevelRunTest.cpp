@@ -65,7 +65,7 @@ TEST_F(LevelRunTest, LevelOneFromPlayToTheSavedRecord) {
   EXPECT_EQ(hooks.storyChecks.size(), 1u);
   EXPECT_EQ(m->TopBackGround()->BgTop(), m->TopBackGround()->newyorkBG.get());
   EXPECT_EQ(m->Location(), LocationBG::Bank);
-  EXPECT_EQ(m->CurLvlGO()->ObjectInGames().size(), 6u);  // hero, princess, floor, gate, two perch bricks
+  EXPECT_EQ(m->CurLvlGO()->ObjectInGames().size(), 7u);  // hero, princess, floor, gate, tutorial text, two perch bricks
   ASSERT_TRUE(Hero());
   EXPECT_EQ(Hero()->transform().position(), engine::Vec3(-4.5f, -3.5f, 1));
   EXPECT_TRUE(LevelInputMask::Blocking());

@@ -19,7 +19,7 @@ struct ItemCase {
   const char* look;  // "played", "current" or "locked"
   const char* text;
   bool story;
-  bool starts;  // a tap builds its level (levels 1 to 5 ship)
+  bool starts;  // a tap builds its level (levels 1 to 10 ship)
 };
 
 class LevelItemTest : public screenstest::ScreensTest, public ::testing::WithParamInterface<ItemCase> {};
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{"Played", 3, 3, "played", "3", false, true},
                       ItemCase{"Current", 3, 4, "current", "4", false, true},
                       ItemCase{"Locked", 3, 5, "locked", "?", false, false},
-                      ItemCase{"CurrentWithStory", 9, 10, "current", "10", true, false},
+                      ItemCase{"CurrentWithStory", 9, 10, "current", "10", true, true},
                       ItemCase{"LockedStoryHidden", 8, 10, "locked", "?", false, false},
                       ItemCase{"FirstOfAll", 0, 1, "current", "1", true, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -89,15 +89,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              LevelPlay{2, {{-1.5f, -3.5f}}, false},
                              // The standing pin, then the shelf the hero stands on.
                              LevelPlay{3, {{1.25f, 1.8f}, {-1, 1.1f}}, true},
-                             // The shelf the princess stands on.
+                             // The shelf the princess stands on; the pin under the rock drops it on the hero.
                              LevelPlay{4, {{1.0f, -1.5f}}, true},
-                             // The gate: the hero takes the sword and kills the goblin.
-                             LevelPlay{5, {{0.25f, -2}}, true, Condition::Enemy},
+                             LevelPlay{4, {{-2.5f, -0.5f}}, false},
+                             // The gate: the hero takes the sword and kills the goblin; the pin
+                             // over the hero drops its rock on him.
+                             LevelPlay{12, {{0.25f, -2}}, true, Condition::Enemy},
+                             LevelPlay{12, {{-2.5f, -0.5f}}, false},
                              // The hero's gate first; the archer's first lets it shoot her.
-                             LevelPlay{6, {{-0.6f, -2}}, true},
-                             LevelPlay{6, {{1.8f, -2}}, false, Condition::Princess},
-                             // The gate: the hero takes the sword and kills the bug.
-                             LevelPlay{7, {{0.25f, -2}}, true, Condition::Enemy}),
+                             LevelPlay{13, {{-1.5f, -2}}, true},
+                             LevelPlay{13, {{0.2f, -2}}, false, Condition::Princess},
+                             // The gate: the hero takes the sword and kills the bug; the pin
+                             // over the hero drops its rock on him.
+                             LevelPlay{14, {{0.25f, -2}}, true, Condition::Enemy},
+                             LevelPlay{14, {{-2.5f, -0.5f}}, false}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
@@ -113,7 +118,7 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index = 0; index < 8; ++index) {
+  for (int index = 0; index < 15; ++index) {
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;

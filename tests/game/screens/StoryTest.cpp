@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -82,36 +81,22 @@ TEST_F(StoryTest, AStoryLevelPlaysItsSceneThenTheLevel) {
   Recorder<EventKey::EndStory> ended;
   Recorder<EventKey::StartNewLevel> started;
   LevelManager* m = LevelManager::Instance();
-  // Level 10 (index 9) opens with its cut-scene; it does not ship, so the level manager
+  // Level 25 (index 24) opens with its cut-scene; it does not ship, so the level manager
   // then goes home, as for any missing level.
-  m->LoadLevel(9, false, true, false, true);
+  m->LoadLevel(24, false, true, false, true);
   ASSERT_TRUE(StoryManager::Instance()->story);
-  EXPECT_EQ(StoryManager::Instance()->story->idStory, 9);
+  EXPECT_EQ(StoryManager::Instance()->story->idStory, 24);
   EXPECT_TRUE(started.empty());
   EXPECT_FALSE(m->CurLvlGO());
   ASSERT_TRUE(rt().RunUntil([&] { return !ended.empty(); }, 60 * 30));
-  EXPECT_EQ(ended.last().level, 9);
+  EXPECT_EQ(ended.last().level, 24);
   EXPECT_FALSE(ended.last().isShowHome);
-  EXPECT_EQ(SaverData::Level(), 9);
+  EXPECT_EQ(SaverData::Level(), 24);
   EXPECT_EQ(hooks.home, 1);
 }
 
 TEST_F(StoryTest, AShippedStoryLevelIsBuiltWhenItsSceneEnds) {
-  // Level 10 as a copy of level 1 in the scratch assets, for this test only.
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(leveltest::AssetRoot()) / "Resources" / "LevelsHardData";
-  fs::path copy = dir / "Lv_010_Data.json";
-  fs::remove(copy);
-  fs::copy_file(fs::path(PINWORKS_ASSET_DIR) / "Resources" / "LevelsHardData" / "Lv_001_Data.json", copy);
-  struct Gone {
-    fs::path file;
-    ~Gone() {
-      std::error_code ec;
-      fs::remove(file, ec);
-      engine::Resources::UnloadUnusedAssets();
-    }
-  } gone{copy};
-  engine::Resources::UnloadUnusedAssets();
+  // Level 10 ships and opens with its cut-scene.
   GoHome(false);
   SaverData::set_CanShowStoryHouse(false);
   Recorder<EventKey::StartNewLevel> started;

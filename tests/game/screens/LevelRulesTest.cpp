@@ -1,0 +1,94 @@
+// The level rules on every shipped level, played by the solver through real taps and
+// swipes with the real hero: the hint wins, doing nothing does not, some order loses or
+// sticks (past the tutorials), no template is missing, everything lies on the camera on
+// a phone and a tablet. The first ten levels are solved over every order.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/services/Device.h"
+#include "game/level/LevelSolver.h"
+#include "tests/game/level/LevelTestKit.h"
+
+namespace {
+
+constexpr int kTutorials = 3;        // levels that may have no wrong order
+constexpr int kExhaustiveLevels = 10;  // levels solved over every order in the tests
+
+int ShippedLevels() {
+  int n = 0;
+  while (std::filesystem::exists(std::filesystem::path(PINWORKS_ASSET_DIR) / "Resources" / "LevelsHardData" /
+                                 ("Lv_" + std::string(n + 1 < 10 ? "00" : n + 1 < 100 ? "0" : "") +
+                                  std::to_string(n + 1) + "_Data.json")))
+    ++n;
+  return n;
+}
+
+class LevelRules : public leveltest::LevelTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // A fresh world for each play, as the solver asks.
+  void Fresh(bool tablet) {
+    LevelTest::TearDown();
+    LevelTest::SetUp();
+    if (tablet) engine::Device::ApplyProfile(engine::DeviceProfile::Tablet());
+    BuildLevelScene();
+    rt().Frame();
+  }
+};
+
+TEST_P(LevelRules, Hold) {
+  int index = GetParam();
+  if (index >= ShippedLevels()) GTEST_SKIP() << "no level " << index + 1;
+  // scripts/check-levels asks for every level over every order.
+  bool exhaustive = index < kExhaustiveLevels || std::getenv("PINWORKS_SOLVE_ALL");
+  LevelSolver::Solution s =
+      LevelSolver::Solve(index, [this](bool tablet) { Fresh(tablet); }, LevelSolver::Options{}, exhaustive);
+  ASSERT_TRUE(s.level.loaded) << s.level.name;
+  // scripts/check-levels collects the solutions for the level report.
+  if (const char* file = std::getenv("PINWORKS_LEVEL_REPORT")) std::ofstream(file, std::ios::app) << s.ToJson() << "\n";
+  for (const std::string& b : s.RuleBreaks(index < kTutorials)) ADD_FAILURE() << s.level.name << ": " << b;
+  if (exhaustive) {
+    EXPECT_FALSE(s.orders.empty()) << s.level.name;
+    EXPECT_FALSE(s.shortestWin.empty()) << s.level.name << ": no order wins";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRules, ::testing::Range(0, 50),
+                         [](const auto& info) { return "Lv" + std::to_string(info.param + 1); });
+
+}  // namespace
+
+namespace {
+
+class LevelSolverRuns : public leveltest::LevelTest {
+ protected:
+  void Fresh() {
+    LevelTest::TearDown();
+    LevelTest::SetUp();
+    BuildLevelScene();
+    rt().Frame();
+  }
+};
+
+// Two solutions of one level are the same, order by order: the solver plays from the file alone.
+TEST_F(LevelSolverRuns, AreDeterministicAndReportEveryDecidedOrder) {
+  auto fresh = [this](bool) { Fresh(); };
+  LevelSolver::Solution a = LevelSolver::Solve(7, fresh, LevelSolver::Options{});
+  LevelSolver::Solution b = LevelSolver::Solve(7, fresh, LevelSolver::Options{});
+  ASSERT_TRUE(a.level.loaded);
+  EXPECT_EQ(a.ToJson(), b.ToJson());
+  ASSERT_EQ(a.level.actions.size(), 3u);
+  EXPECT_EQ(a.wins + a.losses + a.stuck, static_cast<int>(a.orders.size()));
+  EXPECT_EQ(a.Names(a.shortestWin), a.Names(a.level.hint));
+  // Cutting the rock's rope first ends the level at once: one order of one action.
+  bool rockFirst = false;
+  for (const LevelSolver::Order& o : a.orders)
+    if (o.actions.size() == 1 && a.level.actions[o.actions[0]].name.rfind("RockRope", 0) == 0)
+      rockFirst = o.play.outcome == LevelSolver::Outcome::Lose;
+  EXPECT_TRUE(rockFirst) << a.ToJson();
+}
+
+}  // namespace
