@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              // The shelf the goblin stands on: it drops into the gas.
                              LevelPlay{27, {{1.0f, 0}}, true, Condition::Enemy},
                              // The gate: the hero drives the car into the goblin.
-                             LevelPlay{28, {{0.3f, -2}}, true, Condition::Enemy}),
+                             LevelPlay{28, {{0.3f, -2}}, true, Condition::Enemy},
+                             // The gate: the portal lifts the hero to the princess's floor.
+                             LevelPlay{29, {{-1.3f, -2}}, true}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
@@ -149,7 +151,7 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23, 24, 25, 26, 27, 28}) {
+  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}) {
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
