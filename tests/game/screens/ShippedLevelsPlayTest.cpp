@@ -135,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              // The gate: the hero drives the car into the goblin.
                              LevelPlay{28, {{0.3f, -2}}, true, Condition::Enemy},
                              // The gate: the portal lifts the hero to the princess's floor.
-                             LevelPlay{29, {{-1.3f, -2}}, true}),
+                             LevelPlay{29, {{-1.3f, -2}}, true},
+                             // The barbell's rope cut onto the archer; opening its gate lets it shoot.
+                             LevelPlay{30, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{30, {{-0.2f, -2}}, false}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
@@ -151,7 +154,7 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}) {
+  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
