@@ -26,6 +26,8 @@ struct LevelPlay {
   // Who decided it (the first outcome); by default the rescue or the hero's death.
   std::optional<Condition> decidedBy = std::nullopt;
   int outcomes = 1;
+  // Swipes from one world point to another, made before the taps (ropes cut).
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> swipes = {};
 };
 
 class ShippedLevelsPlay : public leveltest::LevelTest, public ::testing::WithParamInterface<LevelPlay> {
@@ -36,11 +38,11 @@ class ShippedLevelsPlay : public leveltest::LevelTest, public ::testing::WithPar
     rt().Frame();
   }
   // Saves the level as the player sees it when PINWORKS_SHOT_DIR names a folder.
-  void Shot(const LevelPlay& c) {
+  void Shot(const LevelPlay& c, const std::string& when) {
     const char* dir = std::getenv("PINWORKS_SHOT_DIR");
     if (!dir) return;
     engine::RenderSystem::Get().RenderNow();
-    std::string name = "Lv" + std::to_string(c.index + 1) + (c.wins ? "-won" : "-lost");
+    std::string name = "Lv" + std::to_string(c.index + 1) + (c.wins ? "-won" : "-lost") + when;
     EXPECT_TRUE(engine::RenderSystem::Get().WritePng(std::string(dir) + "/" + name + ".png"));
   }
 };
@@ -60,13 +62,26 @@ TEST_P(ShippedLevelsPlay, ByTouch) {
   ASSERT_TRUE(rt().RunUntil([&] { return !stop.empty() && !LevelInputMask::Blocking(); }, 900)) << c.index;
   rt().RunSeconds(4);  // the camera settles; the hero waits
   EXPECT_TRUE(outcomes.empty()) << c.index << ": doing nothing decides nothing";
+  Shot(c, "-start");
+  for (const auto& [from, to] : c.swipes) {
+    engine::WorldPointer::QueuePress(from);
+    rt().Frame();
+    // A finger's drag: several moves, so the cut crosses the rope between two of them.
+    for (int i = 1; i <= 6; ++i) {
+      engine::WorldPointer::QueueMove(from + (to - from) * (static_cast<float>(i) / 6));
+      rt().Frame();
+    }
+    engine::WorldPointer::QueueRelease(to);
+    rt().Frame();
+    rt().RunSeconds(0.8f);
+  }
   for (engine::Vec2 at : c.taps) {
     engine::WorldPointer::QueueTap(at);
     rt().RunSeconds(0.8f);
   }
   ASSERT_TRUE(rt().RunUntil([&] { return !end.empty(); }, 60 * 20)) << c.index;
   rt().RunSeconds(0.7f);
-  Shot(c);
+  Shot(c, "");
   ASSERT_TRUE(rt().RunUntil([&] { return !result.empty(); }, 60 * 20)) << c.index;
   ASSERT_EQ(end.size(), 1u) << c.index;
   EXPECT_EQ(end.last().isWin, c.wins) << c.index;
@@ -102,7 +117,33 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              // The gate: the hero takes the sword and kills the bug; the pin
                              // over the hero drops its rock on him.
                              LevelPlay{14, {{0.25f, -2}}, true, Condition::Enemy},
-                             LevelPlay{14, {{-2.5f, -0.5f}}, false}),
+                             LevelPlay{14, {{-2.5f, -0.5f}}, false},
+                             // The chest's rope cut: it falls to the hero, who opens it.
+                             LevelPlay{20, {}, true, Condition::Chest, 1, {{{0.2f, 2.1f}, {2.2f, 2.2f}}}},
+                             // The gate: the hero walks to the gold.
+                             LevelPlay{21, {{-0.2f, -2}}, true, Condition::Coin},
+                             // The rock's rope cut onto the goblin; opening the gate lets it strike.
+                             LevelPlay{22, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{22, {{-0.2f, -2}}, false},
+                             // The shelf under the magma: it pours onto the goblin.
+                             LevelPlay{23, {{1.0f, 0}}, true, Condition::Enemy},
+                             // The spiked ball's rope cut onto the bug; opening the gate lets it bite.
+                             LevelPlay{24, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{24, {{-0.2f, -2}}, false},
+                             // The shelf under the frost: it freezes the archer.
+                             LevelPlay{25, {{1.0f, 0}}, true, Condition::Enemy},
+                             // The mine's rope cut: it blows up the goblin; opening the gate lets it strike.
+                             LevelPlay{26, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{26, {{-0.2f, -2}}, false},
+                             // The shelf the goblin stands on: it drops into the gas.
+                             LevelPlay{27, {{1.0f, 0}}, true, Condition::Enemy},
+                             // The gate: the hero drives the car into the goblin.
+                             LevelPlay{28, {{0.3f, -2}}, true, Condition::Enemy},
+                             // The gate: the portal lifts the hero to the princess's floor.
+                             LevelPlay{29, {{-1.3f, -2}}, true},
+                             // The barbell's rope cut onto the archer; opening its gate lets it shoot.
+                             LevelPlay{30, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{30, {{-0.2f, -2}}, false}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
@@ -118,7 +159,7 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index = 0; index < 15; ++index) {
+  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
