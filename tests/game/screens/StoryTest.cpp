@@ -81,17 +81,17 @@ TEST_F(StoryTest, AStoryLevelPlaysItsSceneThenTheLevel) {
   Recorder<EventKey::EndStory> ended;
   Recorder<EventKey::StartNewLevel> started;
   LevelManager* m = LevelManager::Instance();
-  // Level 25 (index 24) opens with its cut-scene; it does not ship, so the level manager
+  // Level 50 (index 49) opens with its cut-scene; it does not ship, so the level manager
   // then goes home, as for any missing level.
-  m->LoadLevel(24, false, true, false, true);
+  m->LoadLevel(49, false, true, false, true);
   ASSERT_TRUE(StoryManager::Instance()->story);
-  EXPECT_EQ(StoryManager::Instance()->story->idStory, 24);
+  EXPECT_EQ(StoryManager::Instance()->story->idStory, 49);
   EXPECT_TRUE(started.empty());
   EXPECT_FALSE(m->CurLvlGO());
   ASSERT_TRUE(rt().RunUntil([&] { return !ended.empty(); }, 60 * 30));
-  EXPECT_EQ(ended.last().level, 24);
+  EXPECT_EQ(ended.last().level, 49);
   EXPECT_FALSE(ended.last().isShowHome);
-  EXPECT_EQ(SaverData::Level(), 24);
+  EXPECT_EQ(SaverData::Level(), 49);
   EXPECT_EQ(hooks.home, 1);
 }
 
