@@ -119,31 +119,31 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              LevelPlay{14, {{0.25f, -2}}, true, Condition::Enemy},
                              LevelPlay{14, {{-2.5f, -0.5f}}, false},
                              // The chest's rope cut: it falls to the hero, who opens it.
-                             LevelPlay{20, {}, true, Condition::Chest, 1, {{{0.2f, 2.1f}, {2.2f, 2.2f}}}},
+                             LevelPlay{15, {}, true, Condition::Chest, 1, {{{0.2f, 2.1f}, {2.2f, 2.2f}}}},
                              // The gate: the hero walks to the gold.
-                             LevelPlay{21, {{-0.2f, -2}}, true, Condition::Coin},
+                             LevelPlay{16, {{-0.2f, -2}}, true, Condition::Coin},
                              // The rock's rope cut onto the goblin; opening the gate lets it strike.
-                             LevelPlay{22, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
-                             LevelPlay{22, {{-0.2f, -2}}, false},
+                             LevelPlay{17, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{17, {{-0.2f, -2}}, false},
                              // The shelf under the magma: it pours onto the goblin.
-                             LevelPlay{23, {{1.0f, 0}}, true, Condition::Enemy},
+                             LevelPlay{18, {{1.0f, 0}}, true, Condition::Enemy},
                              // The spiked ball's rope cut onto the bug; opening the gate lets it bite.
-                             LevelPlay{24, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
-                             LevelPlay{24, {{-0.2f, -2}}, false},
+                             LevelPlay{19, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{19, {{-0.2f, -2}}, false},
                              // The shelf under the frost: it freezes the archer.
-                             LevelPlay{25, {{1.0f, 0}}, true, Condition::Enemy},
+                             LevelPlay{20, {{1.0f, 0}}, true, Condition::Enemy},
                              // The mine's rope cut: it blows up the goblin; opening the gate lets it strike.
-                             LevelPlay{26, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
-                             LevelPlay{26, {{-0.2f, -2}}, false},
+                             LevelPlay{21, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{21, {{-0.2f, -2}}, false},
                              // The shelf the goblin stands on: it drops into the gas.
-                             LevelPlay{27, {{1.0f, 0}}, true, Condition::Enemy},
+                             LevelPlay{22, {{1.0f, 0}}, true, Condition::Enemy},
                              // The gate: the hero drives the car into the goblin.
-                             LevelPlay{28, {{0.3f, -2}}, true, Condition::Enemy},
+                             LevelPlay{23, {{0.3f, -2}}, true, Condition::Enemy},
                              // The gate: the portal lifts the hero to the princess's floor.
-                             LevelPlay{29, {{-1.3f, -2}}, true},
+                             LevelPlay{24, {{-1.3f, -2}}, true},
                              // The barbell's rope cut onto the archer; opening its gate lets it shoot.
-                             LevelPlay{30, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
-                             LevelPlay{30, {{-0.2f, -2}}, false}),
+                             LevelPlay{25, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
+                             LevelPlay{25, {{-0.2f, -2}}, false}),
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
@@ -159,7 +159,7 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
+  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
