@@ -120,25 +120,37 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              LevelPlay{14, {{-2.5f, -0.5f}}, false},
                              // The chest's rope cut: it falls to the hero, who opens it.
                              LevelPlay{15, {}, true, Condition::Chest, 1, {{{0.2f, 2.1f}, {2.2f, 2.2f}}}},
+                             // The pin over the hero drops its rock on him.
+                             LevelPlay{15, {{-2.2f, -0.5f}}, false},
                              // The gate: the hero walks to the gold.
                              LevelPlay{16, {{-0.2f, -2}}, true, Condition::Coin},
+                             // The pin over the hero drops its rock on him.
+                             LevelPlay{16, {{-2.2f, -0.5f}}, false},
                              // The rock's rope cut onto the goblin; opening the gate lets it strike.
                              LevelPlay{17, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
                              LevelPlay{17, {{-0.2f, -2}}, false},
                              // The shelf under the magma: it pours onto the goblin.
                              LevelPlay{18, {{1.0f, 0}}, true, Condition::Enemy},
+                             // The pin over the hero drops its rock on him.
+                             LevelPlay{18, {{-2.2f, -0.5f}}, false},
                              // The spiked ball's rope cut onto the bug; opening the gate lets it bite.
                              LevelPlay{19, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
                              LevelPlay{19, {{-0.2f, -2}}, false},
                              // The shelf under the frost: it freezes the archer.
                              LevelPlay{20, {{1.0f, 0}}, true, Condition::Enemy},
+                             // The pin over the hero drops its rock on him.
+                             LevelPlay{20, {{-2.2f, -0.5f}}, false},
                              // The mine's rope cut: it blows up the goblin; opening the gate lets it strike.
                              LevelPlay{21, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
                              LevelPlay{21, {{-0.2f, -2}}, false},
                              // The shelf the goblin stands on: it drops into the gas.
                              LevelPlay{22, {{1.0f, 0}}, true, Condition::Enemy},
+                             // The pin over the hero drops its rock on him.
+                             LevelPlay{22, {{-2.2f, -0.5f}}, false},
                              // The gate: the hero drives the car into the goblin.
                              LevelPlay{23, {{0.3f, -2}}, true, Condition::Enemy},
+                             // The pin over the hero drops its rock on him.
+                             LevelPlay{23, {{-2.2f, -0.5f}}, false},
                              // The gate: the portal lifts the hero to the princess's floor.
                              LevelPlay{24, {{-1.3f, -2}}, true},
                              // The barbell's rope cut onto the archer; opening its gate lets it shoot.
