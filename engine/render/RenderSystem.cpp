@@ -144,8 +144,7 @@ Renderer::~Renderer() {
   if (registered_) Renderer::OnDisable();
 }
 
-void RenderContext::DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, const Texture* tex, const Shading& sh,
-                                  bool flipX, bool flipY) {
+void RenderContext::LocalCorners(const Mat4& localToWorld, Rect rect, bool flipX, bool flipY, Vec2 corners[4]) const {
   RasterAffine m = worldToRaster * RasterAffine::FromMat4(localToWorld);
   float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
   if (flipX) {
@@ -156,7 +155,16 @@ void RenderContext::DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, 
     y0 = -y0;
     y1 = -y1;
   }
-  Vec2 corners[4] = {m({x0, y0}), m({x1, y0}), m({x1, y1}), m({x0, y1})};
+  corners[0] = m({x0, y0});
+  corners[1] = m({x1, y0});
+  corners[2] = m({x1, y1});
+  corners[3] = m({x0, y1});
+}
+
+void RenderContext::DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, const Texture* tex, const Shading& sh,
+                                  bool flipX, bool flipY) {
+  Vec2 corners[4];
+  LocalCorners(localToWorld, rect, flipX, flipY, corners);
   Vec2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
   DrawQuad(target, corners, uvs, tex, sh);
 }

@@ -43,6 +43,9 @@ struct RenderContext {
   // `uv` (x, y = top-left), through the shading.
   void DrawLocalQuad(const Mat4& localToWorld, Rect rect, Rect uv, const Texture* tex, const Shading& sh,
                      bool flipX = false, bool flipY = false);
+  // The raster corners of a transform's local rectangle (bottom-left, bottom-right,
+  // top-right, top-left), mirrored through the origin by the flips.
+  void LocalCorners(const Mat4& localToWorld, Rect rect, bool flipX, bool flipY, Vec2 corners[4]) const;
   // The pixels around raster points, with a margin for rims and filtering.
   static IRect PixelsAround(const Vec2* points, int count);
 };

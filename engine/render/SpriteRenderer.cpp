@@ -50,18 +50,8 @@ bool SpriteRenderer::ScreenBounds(const RenderContext& ctx, IRect& out) const {
     return true;
   }
   // Every draw mode lays its pieces inside the local rectangle (flips mirror it).
-  RasterAffine a = ctx.worldToRaster * RasterAffine::FromMat4(transform().localToWorldMatrix());
-  Rect r = localRect();
-  float x0 = r.x, x1 = r.xMax(), y0 = r.y, y1 = r.yMax();
-  if (flipX) {
-    x0 = -x0;
-    x1 = -x1;
-  }
-  if (flipY) {
-    y0 = -y0;
-    y1 = -y1;
-  }
-  Vec2 corners[4] = {a({x0, y0}), a({x1, y0}), a({x1, y1}), a({x0, y1})};
+  Vec2 corners[4];
+  ctx.LocalCorners(transform().localToWorldMatrix(), localRect(), flipX, flipY, corners);
   out = RenderContext::PixelsAround(corners, 4);
   return true;
 }
