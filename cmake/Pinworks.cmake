@@ -60,7 +60,7 @@ endfunction()
 
 # pinworks_tests(target SOURCES ...): builds <target>_tests, labelled <target>.
 function(pinworks_tests target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
   set(exe ${target}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${target} ${ARG_DEPS} GTest::gtest GTest::gtest_main)
@@ -68,9 +68,19 @@ function(pinworks_tests target)
   target_compile_definitions(${exe} PRIVATE PINWORKS_ASSET_DIR="${PINWORKS_ASSET_DIR}"
     PINWORKS_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   pinworks_flags(${exe})
-  add_test(NAME ${exe} COMMAND ${exe})
-  set_tests_properties(${exe} PROPERTIES LABELS ${target}
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(ARG_SHARDS)
+    # A long executable runs as several CTest entries (gtest shards), side by side.
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${exe}_${i} COMMAND ${exe})
+      set_tests_properties(${exe}_${i} PROPERTIES LABELS ${target}
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES LABELS ${target} ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # pinworks_bench(area SOURCES ... DEPS ...): builds bench_<area>.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/io/Resources.h"
 #include "engine/services/Device.h"
 #include "game/level/LevelSolver.h"
 #include "tests/game/level/LevelTestKit.h"
@@ -20,7 +21,7 @@ constexpr int kExhaustiveLevels = 10;  // levels solved over every order in the 
 
 int ShippedLevels() {
   int n = 0;
-  while (std::filesystem::exists(std::filesystem::path(PINWORKS_ASSET_DIR) / "Resources" / "LevelsHardData" /
+  while (std::filesystem::exists(std::filesystem::path(engine::Resources::resourcesDir()) / "LevelsHardData" /
                                  ("Lv_" + std::string(n + 1 < 10 ? "00" : n + 1 < 100 ? "0" : "") +
                                   std::to_string(n + 1) + "_Data.json")))
     ++n;
@@ -56,7 +57,7 @@ TEST_P(LevelRules, Hold) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelRules, ::testing::Range(0, 50),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelRules, ::testing::Range(0, 190),
                          [](const auto& info) { return "Lv" + std::to_string(info.param + 1); });
 
 }  // namespace
