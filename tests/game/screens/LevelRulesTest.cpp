@@ -4,6 +4,7 @@
 // a phone and a tablet. The first ten levels are solved over every order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,13 +20,10 @@ namespace {
 constexpr int kTutorials = 3;        // levels that may have no wrong order
 constexpr int kExhaustiveLevels = 10;  // levels solved over every order in the tests
 
-int ShippedLevels() {
-  int n = 0;
-  while (std::filesystem::exists(std::filesystem::path(engine::Resources::resourcesDir()) / "LevelsHardData" /
-                                 ("Lv_" + std::string(n + 1 < 10 ? "00" : n + 1 < 100 ? "0" : "") +
-                                  std::to_string(n + 1) + "_Data.json")))
-    ++n;
-  return n;
+bool Ships(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Lv_%03d_Data.json", index + 1);
+  return std::filesystem::exists(std::filesystem::path(engine::Resources::resourcesDir()) / "LevelsHardData" / name);
 }
 
 class LevelRules : public leveltest::LevelTest, public ::testing::WithParamInterface<int> {
@@ -42,7 +40,7 @@ class LevelRules : public leveltest::LevelTest, public ::testing::WithParamInter
 
 TEST_P(LevelRules, Hold) {
   int index = GetParam();
-  if (index >= ShippedLevels()) GTEST_SKIP() << "no level " << index + 1;
+  if (!Ships(index)) GTEST_SKIP() << "no level " << index + 1;
   // scripts/check-levels asks for every level over every order.
   bool exhaustive = index < kExhaustiveLevels || std::getenv("PINWORKS_SOLVE_ALL");
   LevelSolver::Solution s =
