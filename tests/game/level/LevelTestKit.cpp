@@ -49,7 +49,7 @@ struct Scratch {
     root = fs::temp_directory_path() / ("pinworks-level-tests-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(root, ec);
-    fs::path assets = PINWORKS_ASSET_DIR;
+    fs::path assets = fs::path(ShippedAssets());
     fs::create_directories(root);
     for (const char* dir : {"sprites", "skeletons", "sounds", "fonts"})
       if (fs::exists(assets / dir)) fs::create_directory_symlink(assets / dir, root / dir);
@@ -80,6 +80,11 @@ Scratch& TheScratch() {
 }
 
 }  // namespace
+
+std::string ShippedAssets() {
+  const char* env = std::getenv("PINWORKS_ASSETS");
+  return env && *env ? std::string(env) : std::string(PINWORKS_ASSET_DIR);
+}
 
 const std::string& AssetRoot() {
   static std::string root = TheScratch().root.string();
@@ -164,7 +169,7 @@ void LevelTest::TearDown() {
   RuntimeTest::TearDown();
   LevelHooks::Reset();
   engine::Prefs::OpenInMemory();
-  engine::Resources::SetAssetRoot(PINWORKS_ASSET_DIR);
+  engine::Resources::SetAssetRoot(ShippedAssets());
 }
 
 engine::SceneObject* LevelTest::Spawn(const std::string& path) {

@@ -81,6 +81,8 @@ struct HookLog {
 // The scratch asset folder (made once per run): the game's assets with the tests'
 // templates laid over "ObjectIngame/", and room for test levels.
 const std::string& AssetRoot();
+// The game's data the tests play: PINWORKS_ASSETS when set (a designer's copy), as the game reads it.
+std::string ShippedAssets();
 // Writes a level document as a packed level asset "LevelsHardData/<name>_Data".
 void WriteLevel(const std::string& name, const std::string& documentText);
 void WriteLevel(const std::string& name, const JsonNode& document);

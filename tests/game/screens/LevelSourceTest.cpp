@@ -25,7 +25,7 @@ std::map<std::string, std::string> Members(const JsonNode& record) {
 class LevelSources : public leveltest::LevelTest {};
 
 TEST_F(LevelSources, PrintAndPackRoundTripForEveryShippedLevel) {
-  fs::path levels = fs::path(PINWORKS_ASSET_DIR) / "Resources" / "LevelsHardData";
+  fs::path levels = fs::path(engine::Resources::assetRoot()) / "Resources" / "LevelsHardData";
   int checked = 0;
   for (const auto& e : fs::directory_iterator(levels)) {
     std::string file = e.path().filename().string();
@@ -52,7 +52,7 @@ TEST_F(LevelSources, PrintAndPackRoundTripForEveryShippedLevel) {
     // Printing the packed-back document gives the same source.
     EXPECT_EQ(LevelSource::Print(*back), source) << name;
     // The committed source is the packed file printed (the packed files are what ships).
-    std::ifstream committed(fs::path(PINWORKS_ASSET_DIR) / "levels" / (name + ".json"));
+    std::ifstream committed(fs::path(leveltest::ShippedAssets()) / "levels" / (name + ".json"));
     ASSERT_TRUE(committed) << "no source assets/levels/" << name << ".json";
     std::stringstream ss;
     ss << committed.rdbuf();
