@@ -11,8 +11,11 @@
 //       hint), levels in parallel processes, and reports the outcomes.
 //   pinworks_level_tool check [--hint] [--jobs N] [--tutorials N] <Lv_NNN|all>...
 //       solve, then the level rules; status 1 when a level breaks one.
-//   pinworks_level_tool sheet <OUT.png> [Lv_NNN...]
-//       one picture of every level's first frame, numbered.
+//   pinworks_level_tool sheet [--won] <OUT.png> [Lv_NNN...]
+//       one picture of every level's first frame, numbered (with --won, beside it the
+//       frame where its hint has won).
+//   pinworks_level_tool find <kind>
+//       the shipped levels that hold an object of a kind (ObjectIngame/<kind>).
 // Template folders (holding ObjectIngame/<name>.json) are searched before the game's own,
 // for kinds whose templates are not in the game yet.
 #include <sys/wait.h>
@@ -67,7 +70,8 @@ int Usage() {
              "       pinworks_level_tool print <Lv_NNN> [--document]\n"
              "       pinworks_level_tool solve [--hint] [--jobs N] [--json] <Lv_NNN|all>...\n"
              "       pinworks_level_tool check [--hint] [--jobs N] [--tutorials N] <Lv_NNN|all>...\n"
-             "       pinworks_level_tool sheet <OUT.png> [Lv_NNN...]\n",
+             "       pinworks_level_tool sheet [--won] <OUT.png> [Lv_NNN...]\n"
+             "       pinworks_level_tool find <kind>\n",
              stderr);
   return 2;
 }
@@ -357,23 +361,35 @@ void DrawNumber(engine::Bitmap& sheet, int x, int y, int number, int scale) {
   }
 }
 
-int Sheet(const std::string& outFile, const std::vector<std::string>& names) {
+// The frame on screen, shrunk to a sheet tile with the level's number.
+engine::Bitmap Tile(int number) {
+  constexpr int kShrink = 6;
+  engine::RenderSystem::Get().RenderNow();
+  const engine::Bitmap& frame = engine::RenderSystem::Get().framebuffer();
+  engine::Bitmap tile(std::max(1, frame.width() / kShrink), std::max(1, frame.height() / kShrink));
+  for (int y = 0; y < tile.height(); ++y)
+    for (int x = 0; x < tile.width(); ++x) tile.at(x, y) = frame.empty() ? 0 : frame.at(x * kShrink, y * kShrink);
+  DrawNumber(tile, 2, 2, number, 3);
+  return tile;
+}
+
+int Sheet(const std::string& outFile, const std::vector<std::string>& names, bool won) {
   std::vector<std::string> levels = LevelArgs(names.empty() ? std::vector<std::string>{"all"} : names);
   if (levels.empty()) return 1;
-  constexpr int kShrink = 6, kColumns = 10;
+  constexpr int kColumns = 10;
   std::vector<engine::Bitmap> tiles;
   for (const std::string& name : levels) {
     LevelScene(false);
-    int index = LevelIndex(name);
-    LevelSolver::Start(std::max(0, index));
-    engine::RenderSystem::Get().RenderNow();
-    const engine::Bitmap& frame = engine::RenderSystem::Get().framebuffer();
-    engine::Bitmap tile(std::max(1, frame.width() / kShrink), std::max(1, frame.height() / kShrink));
-    for (int y = 0; y < tile.height(); ++y)
-      for (int x = 0; x < tile.width(); ++x)
-        tile.at(x, y) = frame.empty() ? 0 : frame.at(x * kShrink, y * kShrink);
-    DrawNumber(tile, 2, 2, index + 1, 3);
-    tiles.push_back(std::move(tile));
+    int index = std::max(0, LevelIndex(name));
+    LevelSolver::Start(index);
+    tiles.push_back(Tile(index + 1));
+    if (!won) continue;
+    // Beside it, the level once its hint has played and the outcome has shown.
+    LevelSolver::Fresh fresh = [](bool tablet) { LevelScene(tablet); };
+    LevelSolver::Level level = LevelSolver::Inspect(index, fresh);
+    LevelSolver::PlayOrder(level, level.hint, fresh, LevelSolver::Options{});
+    engine::Runtime::Get().RunSeconds(1.0f);
+    tiles.push_back(Tile(index + 1));
   }
   int tw = tiles[0].width(), th = tiles[0].height(), gap = 4;
   int cols = std::min(kColumns, static_cast<int>(tiles.size()));
@@ -389,9 +405,21 @@ int Sheet(const std::string& outFile, const std::vector<std::string>& names) {
   return 0;
 }
 
+int Find(const std::string& kind) {
+  LevelScene(false);
+  engine::SceneObject* o = engine::Resources::Instantiate(LevelData::kObjectPrefix + kind);
+  ObjectInGame* object = o ? o->GetComponent<ObjectInGame>() : nullptr;
+  if (!object) {
+    std::fprintf(stderr, "no level object ObjectIngame/%s\n", kind.c_str());
+    return 1;
+  }
+  std::printf("%s\n", object->FindOnLevel().c_str());
+  return 0;
+}
+
 int Run(const std::string& self, const std::vector<std::string>& args) {
   const std::string& cmd = args[0];
-  bool quiet = cmd == "solve-one" || cmd == "sheet";
+  bool quiet = cmd == "solve-one" || cmd == "sheet" || cmd == "find";
   engine::Log::SetEcho(!quiet);
   Zeph::Logs::Settings::LogEnable = false;
   Zeph::Logs::Settings::CoreLogEnable = false;
@@ -407,8 +435,12 @@ int Run(const std::string& self, const std::vector<std::string>& args) {
     status = SolveOne(rest[0], rest.size() > 1 && rest[1] == "--hint");
   else if (cmd == "solve" || cmd == "check")
     status = Solve(self, rest, cmd == "check");
-  else if (cmd == "sheet" && !rest.empty())
-    status = Sheet(rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()));
+  else if (cmd == "sheet" && !rest.empty() && rest[0] != "--won")
+    status = Sheet(rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()), false);
+  else if (cmd == "sheet" && rest.size() >= 2 && rest[0] == "--won")
+    status = Sheet(rest[1], std::vector<std::string>(rest.begin() + 2, rest.end()), true);
+  else if (cmd == "find" && rest.size() == 1)
+    status = Find(rest[0]);
   else Usage();
   engine::Tween::KillAll(false);
   engine::Runtime::Shutdown();

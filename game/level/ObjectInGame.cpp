@@ -1,10 +1,18 @@
 #include "game/level/ObjectInGame.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/Resources.h"
+#include "game/level/JsonNode.h"
+#include "game/level/LevelHardData.h"
+#include "game/level/LevelHooks.h"
 #include "framework/EventKey.h"
 #include "framework/Logs.h"
 #include "game/level/LevelData.h"
@@ -51,6 +59,64 @@ void ObjectInGame::SaveDataHint(int indexData, float timeDelay) {
 void ObjectInGame::GetRef() { rb2d = GetComponent<engine::Rigidbody2D>(); }
 
 void ObjectInGame::TestSaveDAata() { (void)SaveData(); }
+
+namespace {
+
+// Every component type named anywhere in a template.
+void CollectTypes(const engine::json& node, std::set<std::string>& out) {
+  if (!node.is_object()) return;
+  if (auto c = node.find("components"); c != node.end() && c->is_array())
+    for (const auto& comp : *c)
+      if (comp.is_object())
+        if (auto t = comp.find("type"); t != comp.end() && t->is_string()) out.insert(t->get<std::string>());
+  if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+    for (const auto& child : *ch) CollectTypes(child, out);
+}
+
+}  // namespace
+
+std::string ObjectInGame::FindOnLevel() {
+  namespace fs = std::filesystem;
+  const std::string kind = typeName();
+  // The level templates are the packed level files; an object's kind is known from its
+  // template's components.
+  std::vector<std::string> levels;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(engine::Resources::resourcesDir()) / "LevelsHardData", ec)) {
+    std::string f = e.path().filename().string();
+    if (f.rfind("Lv_", 0) == 0 && f.size() > 10 && f.compare(f.size() - 10, 10, "_Data.json") == 0)
+      levels.push_back(f.substr(0, f.size() - 10));
+  }
+  std::sort(levels.begin(), levels.end());
+  std::map<std::string, bool> holds;  // objectName → its template has a component of this kind
+  std::string found;
+  for (const std::string& level : levels) {
+    auto asset = engine::Resources::LoadData<LevelHardData>(LevelHardData::AssetPath(level));
+    if (!asset) continue;
+    JsonNode doc = JsonNode::Parse(asset->OutputData());
+    bool here = false;
+    for (const JsonNode& record : doc["data"].items()) {
+      std::string name = record["objectName"].Value();
+      auto it = holds.find(name);
+      if (it == holds.end()) {
+        std::set<std::string> types;
+        if (auto t = LevelHooks::CallGetTemplateObject(LevelData::kObjectPrefix + name)) CollectTypes(*t, types);
+        it = holds.emplace(name, types.count(kind) > 0).first;
+      }
+      if (it->second) {
+        here = true;
+        break;
+      }
+    }
+    if (here) found += " " + level;
+  }
+  std::string own = gameObject().name();
+  own = own.substr(0, own.find("(Clone)"));
+  std::string text = "Load object " + own + " (type " + kind + ") on " + std::to_string(levels.size()) +
+                     " level:" + "\n" + "Levels: " + found;
+  engine::Log::Info(text);
+  return text;
+}
 
 std::string ObjectInGame::CleanName(const std::string& name) {
   std::string n = name;

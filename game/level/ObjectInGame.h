@@ -57,6 +57,9 @@ class ObjectInGame : public engine::Component, public ICollision2D {
   void SaveDataHint(int indexData, float timeDelay);
   void GetRef();
   void TestSaveDAata();
+  // Authoring aid: logs the shipped levels that hold an object of this one's kind (the
+  // component type), and returns the text it logged.
+  std::string FindOnLevel();
 
   // The name written as "objectName": cut before an editor copy number "(…)" and with the
   // character names the level files know them by.
