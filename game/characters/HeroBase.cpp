@@ -155,13 +155,23 @@ engine::Routine HeroBase::PickUpIdle() {
   if (::HeroAnimation* a = HeroAnimation()) a->PlayIdle(isEquipWeapon, true);
 }
 
-void HeroBase::DriveCar(ObjectInGame*) {
+void HeroBase::DriveCar(ObjectInGame* car) {
   if (IsDead() || preFinish || IsFinishGame()) return;
+  car_ = car;
+  // Where the hero got in stays his seat: the car does not jump under him.
+  if (car) carOffset_ = car->transform().position().x - transform().position().x;
   if (::HeroMove* m = HeroMove()) m->StopMove();
   target = nullptr;
   if (::HeroAnimation* a = HeroAnimation()) a->PlayIdle(false, true);
   if (engine::ParticleSystem* smoke = smokeParticle.get()) smoke->Play();
   if (engine::Collider2D* feet = ColliderWithGround()) feet->transform().set_localPosition({0, -0.25f, 0});
+}
+
+void HeroBase::LateUpdate() {
+  ObjectInGame* car = car_.get();
+  if (!car || IsDead()) return;
+  engine::Vec3 at = car->transform().position();
+  car->transform().set_position({transform().position().x + carOffset_, at.y, at.z});
 }
 
 void HeroBase::EquipChest(IChest* chest) {

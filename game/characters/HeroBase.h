@@ -53,6 +53,8 @@ class HeroBase : public CharacterBase, public IEquipable {
   // IEquipable
   void EquipWeapon(ObjectInGame* weapon) override;
   void DriveCar(ObjectInGame* car) override;
+  // The car the hero drives goes along under him.
+  void LateUpdate() override;
   void EquipChest(IChest* chest) override;
   void EquipGold() override;
   bool CanEquipGold() override;
@@ -89,4 +91,6 @@ class HeroBase : public CharacterBase, public IEquipable {
 
   Zeph::Subscriptions fromCreation_;
   Zeph::Subscriptions fromStart_;
+  engine::Ref<ObjectInGame> car_;
+  float carOffset_ = 0;
 };

@@ -20,6 +20,7 @@ void CarIngame::OnEnter(engine::Collider2D& other) {
   driver->DriveCar(this);
   if (!self) return;
   if (engine::SkeletonAnimation* figure = carSkeleton.get()) {
+    if (figure->Initialize()) figure->animationState().SetAnimation(0, kDriveAnimation, true);
     figure->sortingLayerName = kDriveSortingLayer;
     figure->sortingOrder = kDriveSortingOrder;
     if (auto* mesh = figure->GetComponent<engine::SkeletonRenderer>()) {

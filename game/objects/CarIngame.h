@@ -20,6 +20,7 @@ class CarIngame : public ObjectInGame, public IObjectTarget, public ICollision {
   // Where the taken car draws: in front of the level, over the character inside.
   static constexpr const char* kDriveSortingLayer = "Chest";
   static constexpr int kDriveSortingOrder = 10;
+  static constexpr const char* kDriveAnimation = "drive";
 
   void FixedUpdate() override;
   void EnableCollision2D() override {}

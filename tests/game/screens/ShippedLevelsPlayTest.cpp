@@ -9,6 +9,7 @@
 #include "engine/physics/WorldPointer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/characters/HeroBase.h"
+#include "game/objects/CarIngame.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelInputMask.h"
 #include "game/level/LevelManager.h"
@@ -159,6 +160,41 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                          [](const auto& info) {
                            return "Lv" + std::to_string(info.param.index + 1) + (info.param.wins ? "Won" : "Lost");
                          });
+
+}  // namespace
+
+namespace {
+
+class ShippedCarLevel : public leveltest::LevelTest {};
+
+// In the car level the hero gets in and drives: the car goes along under him, in front of
+// him, playing its drive, and the goblin that comes at him loses to the car.
+TEST_F(ShippedCarLevel, TheHeroDrivesTheCarIntoTheGoblin) {
+  BuildLevelScene();
+  rt().Frame();
+  Recorder<EventKey::StopIntro> stop;
+  Recorder<EventKey::EndGame> end;
+  SaverData::set_LevelUnlocked(23);
+  LevelManager::Instance()->LoadLevel(23, false, true, false, true);
+  CarIngame* car = engine::FindObjectOfType<CarIngame>();
+  engine::SceneObject* hero = engine::FindWithTag("Player");
+  ASSERT_TRUE(car && hero);
+  ASSERT_TRUE(rt().RunUntil([&] { return !stop.empty() && !LevelInputMask::Blocking(); }, 900));
+  rt().RunSeconds(1);
+  float parked = car->transform().position().x;
+  engine::WorldPointer::QueueTap({0.3f, -2});
+  ASSERT_TRUE(rt().RunUntil([&] { return !car->findTarget->activeSelf(); }, 60 * 10)) << "the hero never got in";
+  float seat = car->transform().position().x - hero->transform().position().x;
+  EXPECT_NEAR(car->transform().position().x, parked, 0.05f) << "the car jumped to the hero";
+  rt().RunSeconds(0.5f);
+  EXPECT_NEAR(car->transform().position().x - hero->transform().position().x, seat, 0.01f);
+  engine::TrackEntryPtr drive = car->carSkeleton->animationState().GetCurrent(0);
+  ASSERT_TRUE(drive);
+  EXPECT_EQ(drive->animationName(), CarIngame::kDriveAnimation);
+  ASSERT_TRUE(rt().RunUntil([&] { return !end.empty(); }, 60 * 20));
+  EXPECT_TRUE(end.last().isWin);
+  EXPECT_NEAR(car->transform().position().x - hero->transform().position().x, seat, 0.01f);
+}
 
 }  // namespace
 
