@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShippedLevelsPlay,
                              LevelPlay{23, {{-2.2f, -0.5f}}, false},
                              // The gate: the portal lifts the hero to the princess's floor.
                              LevelPlay{24, {{-1.3f, -2}}, true},
+                             // The pin over the princess drops its rock on her.
+                             LevelPlay{24, {{2.2f, 0.6f}}, false, Condition::Princess},
                              // The barbell's rope cut onto the archer; opening its gate lets it shoot.
                              LevelPlay{25, {}, true, Condition::Enemy, 1, {{{0.6f, 1.5f}, {2.6f, 1.6f}}}},
                              LevelPlay{25, {{-0.2f, -2}}, false}),
