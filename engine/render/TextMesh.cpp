@@ -29,6 +29,8 @@ void TextMesh::Reflect(Fields<TextMesh>& f) {
   f("alignment", &TextMesh::alignment);
   f("lineSpacing", &TextMesh::lineSpacing);
   f("font", &TextMesh::font);
+  f("outlineColor", &TextMesh::outlineColor);
+  f("outlineWidth", &TextMesh::outlineWidth);
 }
 
 float TextMesh::lineHeight() const { return static_cast<float>(fontSize > 0 ? fontSize : 10) * characterSize / 10.0f; }
@@ -52,9 +54,20 @@ void TextMesh::Render(RenderContext& ctx) {
   float x = -(a % 3) * w / 2;
   float top = (a / 3 == 0) ? 0 : (a / 3 == 1) ? h / 2 : h;
   Rect rect{x, top - h, w, h};
+  const Rect source{0, 0, static_cast<float>(img->width), static_cast<float>(img->height)};
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    Shading rim = Shading::Prepare(drawMaterial(), outlineColor, img->texture.get());
+    float d = outlineWidth * world;
+    for (int i = 0; i < 8; ++i) {
+      float angle = static_cast<float>(i) * 0.7853982f;
+      Rect r = rect;
+      r.x += d * std::cos(angle);
+      r.y += d * std::sin(angle);
+      ctx.DrawLocalQuad(transform().localToWorldMatrix(), r, source, img->texture.get(), rim);
+    }
+  }
   Shading sh = Shading::Prepare(drawMaterial(), color, img->texture.get());
-  ctx.DrawLocalQuad(transform().localToWorldMatrix(), rect,
-                    {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)}, img->texture.get(), sh);
+  ctx.DrawLocalQuad(transform().localToWorldMatrix(), rect, source, img->texture.get(), sh);
 }
 
 }  // namespace engine

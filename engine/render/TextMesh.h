@@ -25,6 +25,10 @@ class TextMesh : public Renderer {
   TextAlignment alignment = TextAlignment::Left;
   float lineSpacing = 1;
   std::string font = "DejaVuSans";
+  // A rim drawn around the letters (none while transparent), as a share of the line
+  // height: texts over busy level art stay readable.
+  Color outlineColor = Color(0, 0, 0, 0);
+  float outlineWidth = 0.06f;
 
   // World units per line (before the transform's scale).
   float lineHeight() const;

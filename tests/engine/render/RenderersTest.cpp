@@ -139,6 +139,35 @@ TEST_F(RenderFixture, TextMeshDrawsAtItsSize) {
   Draw();  // logged, nothing drawn
 }
 
+// The rim lies around the letters: blue pixels beside the yellow ones, none without it.
+TEST_F(RenderFixture, TextMeshOutlineRimsTheLetters) {
+  MakeCamera();
+  auto* text = SceneObject::Create("Label")->AddComponent<TextMesh>();
+  text->text = "88";
+  text->fontSize = 30;
+  text->characterSize = 1;
+  text->anchor = TextAnchor::MiddleCenter;
+  text->color = Color::yellow();
+  auto count = [&] {
+    int yellow = 0, blue = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        Color c = At(x, y);
+        yellow += c.r > 0.5f && c.g > 0.5f && c.b < 0.3f;
+        blue += c.b > 0.5f && c.r < 0.3f;
+      }
+    return std::pair{yellow, blue};
+  };
+  Draw();
+  auto [plainYellow, plainBlue] = count();
+  EXPECT_EQ(plainBlue, 0);
+  text->outlineColor = Color(0, 0, 1, 1);
+  Draw();
+  auto [yellow, blue] = count();
+  EXPECT_GT(blue, 20);
+  EXPECT_GT(yellow, plainYellow / 2) << "the rim covers the letters";
+}
+
 TEST_F(RenderFixture, TemplatesConfigureRenderers) {
   SortingLayer::SetLayers({"Default", "Chest"});
   MakeCamera();
