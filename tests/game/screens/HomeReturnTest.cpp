@@ -37,6 +37,18 @@ class HomeReturnTest : public screenstest::ScreensTest {
       }
     return static_cast<double>(seen.size());
   }
+  // Rows that are one dark colour across the whole width (the level's city strip).
+  static int DarkStripRows(const engine::Bitmap& b) {
+    int rows = 0;
+    for (int y = 0; y < b.height(); ++y) {
+      engine::Pixel first = b.at(0, y);
+      if (engine::PixelR(first) + engine::PixelG(first) + engine::PixelB(first) > 120) continue;
+      bool same = true;
+      for (int x = 0; x < b.width() && same; x += 4) same = b.at(x, y) == first;
+      rows += same;
+    }
+    return rows;
+  }
   void StartLevelOne() {
     Scenes::Register(rt());
     rt().LoadSceneNow(static_cast<int>(SceneDefined::Index::Home));
@@ -64,6 +76,9 @@ TEST_F(HomeReturnTest, HomeFromALevelShowsTheHomeBackdropAgain) {
   // not one flat colour.
   EXPECT_GT(Varied(homeAtStart, 0.3, 0.65, 0, homeAtStart.width()), 3);
   EXPECT_GT(Varied(back, 0.3, 0.65, 0, back.width()), 3);
+  // The level's dark strip under its skyline stays behind the home backdrop.
+  EXPECT_EQ(DarkStripRows(homeAtStart), 0);
+  EXPECT_EQ(DarkStripRows(back), 0);
 }
 
 TEST_F(HomeReturnTest, TheEntrancePanShowsABackdropAtEveryEdge) {
