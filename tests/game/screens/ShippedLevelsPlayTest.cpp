@@ -10,9 +10,12 @@
 #include "engine/render/RenderSystem.h"
 #include "game/characters/HeroBase.h"
 #include "game/objects/CarIngame.h"
+#include "engine/io/Resources.h"
 #include "game/level/LevelFile.h"
+#include "game/level/LevelHardData.h"
 #include "game/level/LevelInputMask.h"
 #include "game/level/LevelManager.h"
+#include "game/state/ResourcesData.h"
 #include "game/state/SaverData.h"
 #include "tests/game/level/LevelTestKit.h"
 
@@ -209,13 +212,17 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
-  for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
+  int built = 0;
+  for (int index = 0; index < ResourcesData::Instance()->MaxLevel(); ++index) {
+    if (!engine::Resources::Exists(LevelHardData::AssetPath(LevelHardData::LevelName(index)))) continue;
+    ++built;
     m->LoadLevel(index, false, true, false, true);
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
     ASSERT_TRUE(engine::FindWithTag("Player")->GetComponent<HeroBase>()) << index;
     EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), level->asset->OutputData()) << index;
   }
+  EXPECT_GE(built, 26);
 }
 
 }  // namespace
