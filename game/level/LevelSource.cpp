@@ -59,7 +59,12 @@ JsonNode RecordValue(const JsonNode& v) {
     for (const JsonNode& m : v.items()) a.Add(RecordValue(m));
     return a;
   }
-  return JsonNode::MakeString(v.Value());
+  // A number the source writes with a fraction or an exponent reads as the game writes
+  // floats ("1.0" is "1"), so the packed file is what the level saves back.
+  const std::string& t = v.Value();
+  if (v.kind() == JsonNode::Kind::Number && t.find_first_of(".eE") != std::string::npos)
+    return JsonNode::MakeString(JsonNode::FormatFloat(JsonNode::ToFloat(t)));
+  return JsonNode::MakeString(t);
 }
 
 bool Same(const JsonNode& a, const JsonNode& b) { return a.ToString() == RecordValue(b).ToString(); }

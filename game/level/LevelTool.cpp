@@ -222,7 +222,26 @@ int Pack(const std::string& source, const std::string& name, const std::vector<s
   if (!ok) return 1;
   // A source is written as it stands (so printing it back gives the source); a level
   // document is saved back through every object's SaveData.
-  std::string out = fromSource ? documentText : LevelFile::SaveLevel(*level).ToString();
+  std::string saved = LevelFile::SaveLevel(*level).ToString();
+  if (fromSource && saved != documentText) {
+    // The game would read another level than the source says (a value it clamps or
+    // rounds): name the first difference.
+    JsonNode a = JsonNode::Parse(documentText), b = JsonNode::Parse(saved);
+    std::string where = "the level keys";
+    for (size_t i = 0; i < std::max(a["data"].Count(), b["data"].Count()); ++i) {
+      if (a["data"][i].ToString() == b["data"][i].ToString()) continue;
+      where = "object " + std::to_string(i) + " (" + a["data"][i]["objectName"].Value() + ")";
+      for (const auto& [k, v] : a["data"][i].members())
+        if (b["data"][i][k].ToString() != v.ToString()) {
+          where += ", \"" + k + "\" " + v.Value() + " loads as " + b["data"][i][k].Value();
+          break;
+        }
+      break;
+    }
+    std::fprintf(stderr, "%s: the level does not save back as its source: %s\n", source.c_str(), where.c_str());
+    return 1;
+  }
+  std::string out = fromSource ? documentText : saved;
   std::string file = engine::Resources::resourcesDir() + "/" + LevelHardData::AssetPath(name) + ".json";
   if (!LevelFile::WriteAsset(file, out)) return 1;
   std::printf("%s: %zu objects, %zu characters\n", file.c_str(), level->ObjectInGames().size(), out.size());

@@ -77,6 +77,14 @@ TEST_F(LevelSources, OnlyChangedValuesAreWrittenAndBadSourcesAreRefused) {
   std::string source = LevelSource::Print(full);
   EXPECT_NE(source.find(R"({"kind":"PullBar","x":1,"y":2,"sizeBarX":7})"), std::string::npos) << source;
   EXPECT_EQ(full["data"][0]["sizeBarY"].Value(), pin["sizeBarY"].Value());
+  // Numbers with a fraction are written as the game writes floats, texts as they stand.
+  JsonNode written = *LevelSource::ToDocument(
+      JsonNode::Parse(R"({"level":{},"objects":[{"kind":"PullBar","x":-2.0,"y":0.50,"sizeBarX":"1.0","sizeBarY":3}]})"),
+      nullptr);
+  EXPECT_EQ(written["data"][0]["posX"].Value(), "-2");
+  EXPECT_EQ(written["data"][0]["posY"].Value(), "0.5");
+  EXPECT_EQ(written["data"][0]["sizeBarX"].Value(), "1.0");
+  EXPECT_EQ(written["data"][0]["sizeBarY"].Value(), "3");
   std::string error;
   EXPECT_FALSE(LevelSource::ToDocument(JsonNode::Parse(R"({"objects":[{"x":1}]})"), &error));
   EXPECT_NE(error.find("names no kind"), std::string::npos);
