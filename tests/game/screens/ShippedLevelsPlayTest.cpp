@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/characters/HeroBase.h"
 #include "game/objects/CarIngame.h"
+#include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelHardData.h"
@@ -207,21 +208,30 @@ namespace {
 
 class ShippedLevelsRecords : public leveltest::LevelTest {};
 
-// Built with the real hero, each level writes its records back as its file holds them.
+// Built with the real hero, each level writes its records back as its file holds them,
+// and starts without an error.
 TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
   BuildLevelScene();
   rt().Frame();
   LevelManager* m = LevelManager::Instance();
   int built = 0;
+  std::vector<std::string> errors;
+  int token = engine::Log::AddListener([&](engine::LogType type, const std::string& message, const std::string&) {
+    if (type == engine::LogType::Error || type == engine::LogType::Exception) errors.push_back(message);
+  });
   for (int index = 0; index < ResourcesData::Instance()->MaxLevel(); ++index) {
     if (!engine::Resources::Exists(LevelHardData::AssetPath(LevelHardData::LevelName(index)))) continue;
     ++built;
+    errors.clear();
     m->LoadLevel(index, false, true, false, true);
+    rt().RunFrames(2);
+    for (const std::string& e : errors) ADD_FAILURE() << LevelHardData::LevelName(index) << " logs an error: " << e;
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
     ASSERT_TRUE(engine::FindWithTag("Player")->GetComponent<HeroBase>()) << index;
     EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), level->asset->OutputData()) << index;
   }
+  engine::Log::RemoveListener(token);
   EXPECT_GE(built, 26);
 }
 
