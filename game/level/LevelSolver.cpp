@@ -176,9 +176,9 @@ void Settle(const Watch& watch, float seconds) {
 
 std::vector<Action> FindActions(LevelData& level) {
   std::vector<Action> out;
-  std::vector<ObjectInGame*> objects = level.ObjectInGames();
+  const auto& objects = level.objectInGames;
   for (size_t i = 0; i < objects.size(); ++i) {
-    ObjectInGame* o = objects[i];
+    ObjectInGame* o = objects[i].get();
     if (!o || !dynamic_cast<HintObject*>(o)) continue;
     std::string base = ObjectInGame::CleanName(o->gameObject().name()) + "#" + std::to_string(i);
     if (auto* r = dynamic_cast<ObjectInGameRope*>(o)) {
@@ -193,9 +193,12 @@ std::vector<Action> FindActions(LevelData& level) {
 }
 
 bool Do(LevelData& level, const Action& a) {
-  std::vector<ObjectInGame*> objects = level.ObjectInGames();
-  if (a.object < 0 || static_cast<size_t>(a.object) >= objects.size() || !objects[a.object]) return false;
-  ObjectInGame* o = objects[a.object];
+  // By the level's own list, where a destroyed object (burnt wood) keeps its place: the
+  // actions after it still name their objects.
+  const auto& objects = level.objectInGames;
+  if (a.object < 0 || static_cast<size_t>(a.object) >= objects.size()) return false;
+  ObjectInGame* o = objects[static_cast<size_t>(a.object)].get();
+  if (!o) return false;
   if (a.rope < 0) return Tap(o);
   auto* r = dynamic_cast<ObjectInGameRope*>(o);
   if (!r) return false;
@@ -257,7 +260,9 @@ Level Inspect(int index, const Fresh& fresh) {
       out.problems.push_back("the level could not be built");
       return out;
     }
-    std::vector<ObjectInGame*> objects = level->ObjectInGames();
+    // Indexed as the actions are: by the level's list, where each object keeps its place.
+    std::vector<ObjectInGame*> objects;
+    for (const auto& o : level->objectInGames) objects.push_back(o.get());
     if (!tablet) {
       out.loaded = true;
       out.actions = FindActions(*level);

@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/io/Resources.h"
 #include "engine/services/Device.h"
 #include "game/level/LevelSolver.h"
+#include "game/level/LevelSource.h"
+#include "game/level/LevelHardData.h"
+#include "game/level/JsonNode.h"
 #include "tests/game/level/LevelTestKit.h"
 
 namespace {
@@ -88,6 +92,46 @@ TEST_F(LevelSolverRuns, AreDeterministicAndReportEveryDecidedOrder) {
     if (o.actions.size() == 1 && a.level.actions[o.actions[0]].name.rfind("RockRope", 0) == 0)
       rockFirst = o.play.outcome == LevelSolver::Outcome::Lose;
   EXPECT_TRUE(rockFirst) << a.ToJson();
+}
+
+// Magma burns the wood (listed before the pins), which is destroyed; the gate pin after it
+// is still the gate pin: the order plays on instead of finding nothing to touch.
+TEST_F(LevelSolverRuns, ActionsKeepTheirObjectsOnceAnEarlierObjectIsDestroyed) {
+  const char* source = R"({"level":{"condition":"Princess","target":1,"ActiveRequired":1,"isMagicMove":"True","hintNumber":2},
+    "objects":[
+    {"kind":"Hero","x":-2.2,"y":-3.5},
+    {"kind":"WallNonShadow","x":0,"y":-4.375,"pathPosX0":6,"pathPosY0":0.875,"pathPosX1":6,"pathPosY1":-0.875,"pathPosX2":-6,"pathPosY2":-0.875,"pathPosX3":-6,"pathPosY3":0.875,"spriteX":12,"spriteY":1.75},
+    {"kind":"Princess","x":2.2,"y":-3.5},
+    {"kind":"Wood","x":1.7,"y":-0.85},
+    {"kind":"Wall","x":0.55,"y":0.3,"colliderSizeX":0.3,"colliderSizeY":2.6,"spriteX":0.3,"spriteY":2.6},
+    {"kind":"Wall","x":2.85,"y":0.3,"colliderSizeX":0.3,"colliderSizeY":2.6,"spriteX":0.3,"spriteY":2.6},
+    {"kind":"Wall","x":1.7,"y":-1.6,"colliderSizeX":2.6,"colliderSizeY":0.3,"spriteX":2.6,"spriteY":0.3},
+    {"kind":"SpawnerMagma","x":1.7,"y":1.5,"particalesCount":24},
+    {"kind":"PullBar","x":0.4,"y":0.6,"numberDataHint":1,"indexHint0":0,"timeHint0":3,"sizeBarX":2.6,"sizeBarY":0.3},
+    {"kind":"PullBar","x":-1.1,"y":-0.5,"rotation":270,"activeRequired":"True","numberDataHint":1,"indexHint0":1,"timeHint0":0,"sizeBarX":3,"sizeBarY":0.3}]})";
+  std::optional<JsonNode> doc = LevelSource::ToDocument(JsonNode::Parse(source), nullptr);
+  ASSERT_TRUE(doc);
+  // The last level's file stands in for the test level, and comes back afterwards.
+  namespace fs = std::filesystem;
+  const std::string name = LevelHardData::LevelName(189);
+  fs::path scratch = fs::path(leveltest::AssetRoot()) / "Resources" / "LevelsHardData" / (name + "_Data.json");
+  fs::path shipped = fs::path(leveltest::ShippedAssets()) / "Resources" / "LevelsHardData" / (name + "_Data.json");
+  leveltest::WriteLevel(name, *doc);
+  LevelSolver::Solution s = LevelSolver::Solve(189, [this](bool) { Fresh(); }, LevelSolver::Options{});
+  std::error_code ec;
+  fs::remove(scratch, ec);
+  if (fs::exists(shipped)) fs::create_symlink(shipped, scratch, ec);
+  engine::Resources::UnloadUnusedAssets();
+  ASSERT_TRUE(s.level.loaded);
+  bool bothPins = false;
+  for (const LevelSolver::Order& o : s.orders) {
+    EXPECT_EQ(o.play.note.find("found nothing to touch"), std::string::npos) << s.Names(o.actions) << ": " << o.play.note;
+    if (o.actions.size() == 2) {
+      bothPins = true;
+      EXPECT_NE(o.play.outcome, LevelSolver::Outcome::Stuck) << s.Names(o.actions);
+    }
+  }
+  EXPECT_TRUE(bothPins) << s.ToJson();
 }
 
 }  // namespace
