@@ -102,7 +102,7 @@ std::optional<JsonNode> ToDocument(const JsonNode& source, std::string* error) {
     return std::nullopt;
   }
   JsonNode doc = JsonNode::MakeObject();
-  for (const auto& [k, v] : source["level"].members()) doc.Set(k, v.Value());
+  for (const auto& [k, v] : source["level"].members()) doc.Set(k, RecordValue(v));
   JsonNode data = JsonNode::MakeArray();
   const std::vector<JsonNode>& objects = source["objects"].items();
   for (size_t i = 0; i < objects.size(); ++i) {

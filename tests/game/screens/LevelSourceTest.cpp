@@ -79,8 +79,10 @@ TEST_F(LevelSources, OnlyChangedValuesAreWrittenAndBadSourcesAreRefused) {
   EXPECT_EQ(full["data"][0]["sizeBarY"].Value(), pin["sizeBarY"].Value());
   // Numbers with a fraction are written as the game writes floats, texts as they stand.
   JsonNode written = *LevelSource::ToDocument(
-      JsonNode::Parse(R"({"level":{},"objects":[{"kind":"PullBar","x":-2.0,"y":0.50,"sizeBarX":"1.0","sizeBarY":3}]})"),
+      JsonNode::Parse(
+          R"({"level":{"PosStartY":-1.0},"objects":[{"kind":"PullBar","x":-2.0,"y":0.50,"sizeBarX":"1.0","sizeBarY":3}]})"),
       nullptr);
+  EXPECT_EQ(written["PosStartY"].Value(), "-1");
   EXPECT_EQ(written["data"][0]["posX"].Value(), "-2");
   EXPECT_EQ(written["data"][0]["posY"].Value(), "0.5");
   EXPECT_EQ(written["data"][0]["sizeBarX"].Value(), "1.0");
