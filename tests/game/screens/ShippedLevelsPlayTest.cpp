@@ -224,12 +224,13 @@ TEST_F(ShippedLevelsRecords, SaveBackToTheirOwnRecordsWithTheRealHero) {
     ++built;
     errors.clear();
     m->LoadLevel(index, false, true, false, true);
-    rt().RunFrames(2);
-    for (const std::string& e : errors) ADD_FAILURE() << LevelHardData::LevelName(index) << " logs an error: " << e;
     LevelData* level = m->CurLvlGO();
     ASSERT_TRUE(level) << index;
     ASSERT_TRUE(engine::FindWithTag("Player")->GetComponent<HeroBase>()) << index;
     EXPECT_EQ(LevelFile::SaveLevel(*level).ToString(), level->asset->OutputData()) << index;
+    // The entrance's first steps.
+    rt().RunFrames(2);
+    for (const std::string& e : errors) ADD_FAILURE() << LevelHardData::LevelName(index) << " logs an error: " << e;
   }
   engine::Log::RemoveListener(token);
   EXPECT_GE(built, 26);
