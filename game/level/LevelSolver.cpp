@@ -207,7 +207,16 @@ bool Do(LevelData& level, const Action& a) {
   return Swipe(ropes[a.rope]);
 }
 
-std::string Side(const std::string& type) { return type == "Hero" || type == "Princess" ? "hero" : "enemy"; }
+// Who fights whom: the hero fights goblins and bugs; goblins and bugs fight all but
+// goblins (bugs bite goblins, and one another).
+bool Opposed(const std::string& a, const std::string& b) {
+  auto fights = [](const std::string& attacker, const std::string& other) {
+    if (attacker == "Hero") return other == "Golbin" || other == "Bug";
+    if (attacker == "Golbin" || attacker == "Bug") return other != "Golbin";
+    return false;
+  };
+  return fights(a, b) || fights(b, a);
+}
 
 // The character type and attack priority a template (or its record) gives, if it is a character.
 bool CharacterOf(const engine::json& tmpl, const JsonNode& record, std::string* type, int* priority) {
@@ -288,7 +297,7 @@ Level Inspect(int index, const Fresh& fresh) {
       for (const std::string& u : unknown) out.problems.push_back("no template ObjectIngame/" + u);
       for (size_t a = 0; a < characters.size(); ++a)
         for (size_t b = a + 1; b < characters.size(); ++b)
-          if (Side(characters[a].first) != Side(characters[b].first) && characters[a].second == characters[b].second)
+          if (Opposed(characters[a].first, characters[b].first) && characters[a].second == characters[b].second)
             out.problems.push_back(characters[a].first + " and " + characters[b].first + " share attack priority " +
                                    std::to_string(characters[a].second));
       // The hint as actions: a rope object's steps cut its ropes one after another.

@@ -353,10 +353,11 @@ TEST_F(LevelManagerTest, BuildNamesTheLevelStoresItAndAnnouncesIt) {
 
 TEST_F(LevelManagerTest, IndexesAreClampedToTheCatalogue) {
   int last = ResourcesData::Instance()->MaxLevel() - 1;
+  leveltest::HiddenLevel missing("Lv_190");
   Load(500);
   EXPECT_EQ(m->CurrentLevel(), last);
   EXPECT_EQ(SaverData::Level(), last);
-  // Its asset is not in the game yet: logged, and the home screen comes back.
+  // Its asset is missing: logged, and the home screen comes back.
   EXPECT_TRUE(log.Contains("Level asset missing: LevelsHardData/Lv_190_Data"));
   EXPECT_FALSE(m->CurLvlGO());
   EXPECT_EQ(hooks.home, 1);

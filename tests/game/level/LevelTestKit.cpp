@@ -91,6 +91,20 @@ const std::string& AssetRoot() {
   return root;
 }
 
+HiddenLevel::HiddenLevel(std::string name) : name_(std::move(name)) {
+  std::error_code ec;
+  fs::remove(fs::path(AssetRoot()) / "Resources" / "LevelsHardData" / (name_ + "_Data.json"), ec);
+  engine::Resources::UnloadUnusedAssets();
+}
+
+HiddenLevel::~HiddenLevel() {
+  fs::path shipped = fs::path(ShippedAssets()) / "Resources" / "LevelsHardData" / (name_ + "_Data.json");
+  std::error_code ec;
+  if (fs::exists(shipped))
+    fs::create_symlink(shipped, fs::path(AssetRoot()) / "Resources" / "LevelsHardData" / (name_ + "_Data.json"), ec);
+  engine::Resources::UnloadUnusedAssets();
+}
+
 void WriteLevel(const std::string& name, const std::string& documentText) {
   fs::path file = fs::path(AssetRoot()) / "Resources" / "LevelsHardData" / (name + "_Data.json");
   std::error_code ec;

@@ -83,6 +83,18 @@ struct HookLog {
 const std::string& AssetRoot();
 // The game's data the tests play: PINWORKS_ASSETS when set (a designer's copy), as the game reads it.
 std::string ShippedAssets();
+// While it lives, the shipped level `name` ("Lv_190") is missing from the tests' data.
+class HiddenLevel {
+ public:
+  explicit HiddenLevel(std::string name);
+  ~HiddenLevel();
+  HiddenLevel(const HiddenLevel&) = delete;
+  HiddenLevel& operator=(const HiddenLevel&) = delete;
+
+ private:
+  std::string name_;
+};
+
 // Writes a level document as a packed level asset "LevelsHardData/<name>_Data".
 void WriteLevel(const std::string& name, const std::string& documentText);
 void WriteLevel(const std::string& name, const JsonNode& document);

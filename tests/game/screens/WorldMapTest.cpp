@@ -225,11 +225,14 @@ TEST_F(WorldMapTest, CompletingAZoneFliesTheMarkerOnAndStartsTheNewLevel) {
   EXPECT_TRUE(to->Current->activeSelf());
   // The zone's list stays closed in story mode.
   EXPECT_FALSE(p->listLevel->activeSelf());
+  Recorder<EventKey::StartNewLevel> started;
   RunTo(t0, 3.4);
-  EXPECT_EQ(hooks.home, 0);
+  EXPECT_TRUE(started.empty());
   RunTo(t0, 3.6);
-  // Level 101 does not ship: the level manager goes home, as for any missing level.
-  EXPECT_EQ(hooks.home, 1);
+  // Then level 101 starts.
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started.last().Level, 100);
+  EXPECT_EQ(hooks.home, 0);
   EXPECT_EQ(SaverData::Level(), 100);
   EXPECT_FALSE(p->gameObject().activeSelf());
   EXPECT_FALSE(p->WorldMap()->IsLock());

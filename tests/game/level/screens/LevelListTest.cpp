@@ -27,7 +27,7 @@ struct ZoneCase {
   int items;
   int grown;     // child of the content that grows
   float scroll;  // content y once focused
-  int started;   // level index the list starts (-1: none is built)
+  int started;   // level index the list starts
 };
 
 class AutoStartTest : public LevelListTest, public ::testing::WithParamInterface<ZoneCase> {};
@@ -57,11 +57,6 @@ TEST_P(AutoStartTest, OpensAtTheZoneOfTheLevelToPlayGrowsItsItemAndStartsIt) {
   EXPECT_TRUE(started.empty());
 
   RunTo(t0, 0.78);
-  if (c.started < 0) {
-    EXPECT_TRUE(started.empty());
-    EXPECT_EQ(hooks.home, 1);  // no level file: back home
-    return;
-  }
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started.last().Level, c.started);
   EXPECT_NEAR(started.entries[0].at - t0, 0.75, 0.03);
@@ -74,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ZoneCase{"First", 0, 0, "New York", 50, 0, 0, 0},
                       ZoneCase{"Fifth", 4, 0, "New York", 50, 4, 0, 4},
                       ZoneCase{"Sixth", 5, 0, "New York", 50, 5, 130, 5},
-                      ZoneCase{"SecondZone", 50, 1, "Paris", 50, 0, 0, -1},
-                      ZoneCase{"AllDone", 190, 3, "Rome", 40, 39, 1170, -1}),
+                      ZoneCase{"SecondZone", 50, 1, "Paris", 50, 0, 0, 50},
+                      ZoneCase{"AllDone", 190, 3, "Rome", 40, 39, 1170, 189}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelListTest, BrowsingGrowsNothingStartsNothingAndStopsAtTheEnds) {
