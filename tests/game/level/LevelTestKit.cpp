@@ -99,9 +99,10 @@ HiddenLevel::HiddenLevel(std::string name) : name_(std::move(name)) {
 
 HiddenLevel::~HiddenLevel() {
   fs::path shipped = fs::path(ShippedAssets()) / "Resources" / "LevelsHardData" / (name_ + "_Data.json");
+  fs::path scratch = fs::path(AssetRoot()) / "Resources" / "LevelsHardData" / (name_ + "_Data.json");
   std::error_code ec;
-  if (fs::exists(shipped))
-    fs::create_symlink(shipped, fs::path(AssetRoot()) / "Resources" / "LevelsHardData" / (name_ + "_Data.json"), ec);
+  fs::remove(scratch, ec);  // a level written in its place meanwhile
+  if (fs::exists(shipped)) fs::create_symlink(shipped, scratch, ec);
   engine::Resources::UnloadUnusedAssets();
 }
 

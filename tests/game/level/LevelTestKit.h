@@ -83,7 +83,8 @@ struct HookLog {
 const std::string& AssetRoot();
 // The game's data the tests play: PINWORKS_ASSETS when set (a designer's copy), as the game reads it.
 std::string ShippedAssets();
-// While it lives, the shipped level `name` ("Lv_190") is missing from the tests' data.
+// While it lives, the shipped level `name` ("Lv_190") is missing from the tests' data
+// (or replaced by one written with WriteLevel); then it comes back.
 class HiddenLevel {
  public:
   explicit HiddenLevel(std::string name);

@@ -112,16 +112,12 @@ TEST_F(LevelSolverRuns, ActionsKeepTheirObjectsOnceAnEarlierObjectIsDestroyed) {
   std::optional<JsonNode> doc = LevelSource::ToDocument(JsonNode::Parse(source), nullptr);
   ASSERT_TRUE(doc);
   // The last level's file stands in for the test level, and comes back afterwards.
-  namespace fs = std::filesystem;
-  const std::string name = LevelHardData::LevelName(189);
-  fs::path scratch = fs::path(leveltest::AssetRoot()) / "Resources" / "LevelsHardData" / (name + "_Data.json");
-  fs::path shipped = fs::path(leveltest::ShippedAssets()) / "Resources" / "LevelsHardData" / (name + "_Data.json");
-  leveltest::WriteLevel(name, *doc);
-  LevelSolver::Solution s = LevelSolver::Solve(189, [this](bool) { Fresh(); }, LevelSolver::Options{});
-  std::error_code ec;
-  fs::remove(scratch, ec);
-  if (fs::exists(shipped)) fs::create_symlink(shipped, scratch, ec);
-  engine::Resources::UnloadUnusedAssets();
+  LevelSolver::Solution s;
+  {
+    leveltest::HiddenLevel shipped(LevelHardData::LevelName(189));
+    leveltest::WriteLevel(LevelHardData::LevelName(189), *doc);
+    s = LevelSolver::Solve(189, [this](bool) { Fresh(); }, LevelSolver::Options{});
+  }
   ASSERT_TRUE(s.level.loaded);
   bool bothPins = false;
   for (const LevelSolver::Order& o : s.orders) {

@@ -4,9 +4,7 @@
 // template played to its end without a missing part.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -27,44 +25,6 @@
 namespace {
 
 using leveltest::Recorder;
-
-// The game's data as it ships, less one level file: a mirror of the asset folder made of
-// links, used as the asset root while it lives.
-class WithoutLevelFile {
- public:
-  explicit WithoutLevelFile(int index) {
-    namespace fs = std::filesystem;
-    const fs::path real = engine::Resources::assetRoot();
-    char name[32];
-    std::snprintf(name, sizeof name, "Lv_%03d_Data.json", index + 1);
-    for (const auto& e : fs::directory_iterator(real))
-      if (e.path().filename() != "Resources") fs::create_symlink(e.path(), dir_.path / e.path().filename());
-    fs::create_directories(dir_.path / "Resources" / "LevelsHardData");
-    for (const auto& e : fs::directory_iterator(real / "Resources"))
-      if (e.path().filename() != "LevelsHardData") fs::create_symlink(e.path(), dir_.path / "Resources" / e.path().filename());
-    for (const auto& e : fs::directory_iterator(real / "Resources" / "LevelsHardData"))
-      if (e.path().filename() != name)
-        fs::create_symlink(e.path(), dir_.path / "Resources" / "LevelsHardData" / e.path().filename());
-    old_ = real.string();
-    engine::Resources::SetAssetRoot(dir_.path.string());
-    engine::Resources::UnloadUnusedAssets();
-  }
-  ~WithoutLevelFile() {
-    engine::Resources::SetAssetRoot(old_);
-    engine::Resources::UnloadUnusedAssets();
-  }
-
- private:
-  struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-      char pattern[] = "/tmp/pinworks-assets-XXXXXX";
-      path = mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-  } dir_;
-  std::string old_;
-};
 
 class StoryTest : public storytest::StoryMapTest {
  protected:
@@ -123,7 +83,7 @@ TEST_F(StoryTest, AStoryLevelPlaysItsSceneThenTheLevel) {
   LevelManager* m = LevelManager::Instance();
   // Level 50 (index 49) opens with its cut-scene; here its file is missing, so the level
   // manager then goes home, as for any missing level.
-  WithoutLevelFile hidden(49);
+  leveltest::HiddenLevel hidden("Lv_050");
   m->LoadLevel(49, false, true, false, true);
   ASSERT_TRUE(StoryManager::Instance()->story);
   EXPECT_EQ(StoryManager::Instance()->story->idStory, 49);
